@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,8 @@ bool same(const vt::SettingsFile::CalculatorSettings& a, const vt::SettingsFile:
 vt::SettingsFile::CalculatorSettings valuesFrom(const std::uint8_t* data, std::size_t size)
 {
     std::int32_t n[4] = {};
-    std::memcpy(n, data, std::min(size, sizeof n));
+    if (size > 0)
+        std::memcpy(n, data, std::min(size, sizeof n));
     vt::SettingsFile::CalculatorSettings s;
     s.vo2Max = n[0];
     s.withVo2Max = n[1] & 1;

@@ -16,18 +16,21 @@ constexpr double kThreshold = 1e-12;
 
 ReducedLatitude reducedLatitude(double latDegrees)
 {
-    const double U = std::atan((1 - kF) * std::tan(latDegrees * kDegToRad));
-    return {std::sin(U), std::cos(U)};
+    // tan U = (1 - f) tan phi; sine and cosine follow from the tangent without atan.
+    const double tanU = (1 - kF) * std::tan(latDegrees * kDegToRad);
+    const double cosU = 1 / std::sqrt(1 + tanU * tanU);
+    return {tanU * cosU, cosU};
 }
 
 double VincentyDistance(double lat1, double lon1, double lat2, double lon2, double& bearing)
 {
-    return VincentyDistance(reducedLatitude(lat1), lon1, reducedLatitude(lat2), lon2, bearing);
+    return VincentyDistance(reducedLatitude(lat1), lon1, reducedLatitude(lat2), lon2, &bearing);
 }
 
-double VincentyDistance(ReducedLatitude p1, double lon1, ReducedLatitude p2, double lon2, double& bearing)
+double VincentyDistance(ReducedLatitude p1, double lon1, ReducedLatitude p2, double lon2, double* bearing)
 {
-    bearing = 0;
+    if (bearing)
+        *bearing = 0;
     const double L = (lon2 - lon1) * kDegToRad;
     const double sinU1 = p1.sinU, cosU1 = p1.cosU;
     const double sinU2 = p2.sinU, cosU2 = p2.cosU;
@@ -72,7 +75,8 @@ double VincentyDistance(ReducedLatitude p1, double lon1, ReducedLatitude p2, dou
         * (cos2SigmaM + B / 4 * (cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)
                                  - B / 6 * cos2SigmaM * (-3 + 4 * sinSigma * sinSigma) * (-3 + 4 * cos2SigmaM * cos2SigmaM)));
     const double s = kB * A * (sigma - deltaSigma);
-    bearing = std::atan2(cosU2 * sinLambda, cosU1 * sinU2 - sinU1 * cosU2 * cosLambda);
+    if (bearing)
+        *bearing = std::atan2(cosU2 * sinLambda, cosU1 * sinU2 - sinU1 * cosU2 * cosLambda);
     return s;
 }
 

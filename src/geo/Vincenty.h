@@ -10,12 +10,13 @@ namespace vt {
 double VincentyDistance(double lat1, double lon1, double lat2, double lon2, double& bearing);
 
 // The same computation split in two, so a point's reduced latitude is worked
-// out once when it ends one segment and starts the next.
+// out once when it ends one segment and starts the next; a null bearing is
+// not worked out.
 struct ReducedLatitude {
     double sinU = 0;
     double cosU = 1;
 };
 ReducedLatitude reducedLatitude(double latDegrees);
-double VincentyDistance(ReducedLatitude p1, double lon1, ReducedLatitude p2, double lon2, double& bearing);
+double VincentyDistance(ReducedLatitude p1, double lon1, ReducedLatitude p2, double lon2, double* bearing);
 
 } // namespace vt

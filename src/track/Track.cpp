@@ -1,16 +1,39 @@
 #include "Track.h"
 
+#include "StreamedAnalysis.h"
+
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <optional>
 
 namespace vt {
 
 ScanProblem Track::scan(const std::string& path)
 {
+    return scan(path, nullptr);
+}
+
+ScanProblem Track::scan(const std::string& path, StreamedAnalysis* stream)
+{
     capture.reset();
     XmlScanner scanner;
-    scanner.onStartTag = [this](std::string_view name) { capture.XmlScannerStartTag(name); };
-    scanner.onContent = [this](std::string&& text) { capture.XmlScannerContent(std::move(text)); };
+    scanner.onStartTag = [this, stream](std::string_view name) {
+        capture.XmlScannerStartTag(name);
+        if (stream && capture.FCaptureCoords)
+            stream->begin();
+    };
+    scanner.onContent = [this, stream](std::string&& text) {
+        const bool selected = capture.FCaptureCoords;
+        capture.XmlScannerContent(std::move(text));
+        if (stream && selected)
+            stream->captured(capture.FCoordText.size());
+    };
+    if (stream)
+        scanner.onTextGrowth = [this, stream](std::string_view piece) {
+            if (capture.FCaptureCoords)
+                stream->grow(piece);
+        };
     return scanner.scanFile(path);
 }
 
@@ -18,13 +41,20 @@ void Track::load(const std::string& path, double resolution, const AnalysisOptio
 {
     filePath = path;
     analysis = TrackAnalysis{};
-    problem = scan(path);
     // Spans address the text with 32-bit offsets.
-    if (capture.FCoordText.size() > std::numeric_limits<std::uint32_t>::max()) {
+    constexpr auto kLargestText = std::numeric_limits<std::uint32_t>::max();
+    std::error_code noSize;
+    const auto fileSize = std::filesystem::file_size(path, noSize);
+    std::optional<StreamedAnalysis> stream;
+    if (!noSize && fileSize <= kLargestText)
+        stream.emplace(std::size_t(fileSize), resolution, options);
+    problem = scan(path, stream ? &*stream : nullptr);
+    if (capture.FCoordText.size() > kLargestText) {
         analysis.error = "The coordinate text is larger than 4 GB and cannot be analysed";
         return;
     }
-    analysis = analyseTrack(capture.FCoordText, resolution, options);
+    std::optional<TrackAnalysis> streamed = stream ? stream->take() : std::nullopt;
+    analysis = streamed ? std::move(*streamed) : analyseTrack(capture.FCoordText, resolution, options);
 }
 
 std::string Track::fileName() const

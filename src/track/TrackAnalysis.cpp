@@ -1,11 +1,13 @@
 #include "TrackAnalysis.h"
 
+#include "GrowingText.h"
 #include "NumberRule.h"
 #include "TupleSplitter.h"
 #include "Vincenty.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 
 namespace vt {
@@ -25,10 +27,57 @@ struct Tuple {
     double distance = 0;
 };
 
-TextSpan spanOf(std::string_view part, std::string_view text)
+TextSpan spanOf(std::string_view part, const char* text)
 {
-    return {std::uint32_t(part.data() - text.data()), std::uint32_t(part.size())};
+    return {std::uint32_t(part.data() - text), std::uint32_t(part.size())};
 }
+
+// Tuples of a text another thread is still writing: the usual ones as soon as
+// they are written, the rest once the text is complete. Ends early when the
+// writer gives the text up.
+class GrowingTuples {
+public:
+    explicit GrowingTuples(GrowingText& text)
+        : text_(text)
+        , splitter_({})
+    {
+    }
+
+    bool next(TupleTexts& tuple)
+    {
+        for (;;) {
+            if (finished_)
+                return splitter_.next(tuple);
+            switch (splitter_.nextUsual(tuple)) {
+            case TupleSplitter::Step::Tuple:
+                return true;
+            case TupleSplitter::Step::NeedMore:
+                break;
+            case TupleSplitter::Step::Unusual:
+                waitForEnd_ = true;
+                break;
+            }
+            const GrowingText::Snapshot s = text_.waitBeyond(waitForEnd_ ? SIZE_MAX : known_);
+            if (s.abandoned) {
+                abandoned_ = true;
+                return false;
+            }
+            known_ = s.text.size();
+            finished_ = s.finished;
+            splitter_.extend(s.text);
+        }
+    }
+
+    bool abandoned() const { return abandoned_; }
+
+private:
+    GrowingText& text_;
+    TupleSplitter splitter_;
+    std::size_t known_ = 0;
+    bool finished_ = false;
+    bool waitForEnd_ = false;
+    bool abandoned_ = false;
+};
 
 // Runs work(begin, end) over [0, n) in one slice per core.
 template <typename Work>
@@ -64,23 +113,25 @@ void convert(std::vector<Tuple>& block, std::size_t begin, std::size_t end)
 
 class Analyser {
 public:
-    Analyser(std::string_view text, double resolution, const AnalysisOptions& options)
+    Analyser(const char* text, double resolution, const AnalysisOptions& options)
         : text_(text)
         , resolution_(resolution)
         , options_(options)
     {
     }
 
-    TrackAnalysis run()
+    // tuples: a TupleSplitter or GrowingTuples. sizeHint: the text's length, so
+    // short texts need no full block.
+    template <typename Tuples>
+    TrackAnalysis run(Tuples& tuples, std::size_t sizeHint)
     {
-        TupleSplitter splitter(text_);
         std::vector<Tuple> block;
-        block.reserve(std::min(kBlockSize, text_.size() / 8 + 1)); // short texts need no full block
+        block.reserve(std::min(kBlockSize, sizeHint / 8 + 1));
         bool more = true;
         while (more && !result_.error) {
             block.clear();
             TupleTexts texts;
-            while (block.size() < kBlockSize && (more = splitter.next(texts)))
+            while (block.size() < kBlockSize && (more = tuples.next(texts)))
                 block.emplace_back().texts = texts;
             parallelFor(block.size(), [&block](std::size_t b, std::size_t e) { convert(block, b, e); });
             block.resize(convertedPrefix(block));
@@ -119,8 +170,7 @@ private:
         for (std::size_t i = begin; i < end; ++i) {
             const ReducedLatitude from = i == 0 ? prevReduced_ : block[i - 1].reduced;
             const double fromLon = i == 0 ? result_.FPrevLon : *block[i - 1].lon;
-            double bearing = 0;
-            block[i].distance = VincentyDistance(from, fromLon, block[i].reduced, *block[i].lon, bearing);
+            block[i].distance = VincentyDistance(from, fromLon, block[i].reduced, *block[i].lon, nullptr);
         }
     }
 
@@ -189,7 +239,7 @@ private:
         result_.rows.push_back(row);
     }
 
-    std::string_view text_;
+    const char* text_;
     double resolution_;
     AnalysisOptions options_;
     TrackAnalysis result_;
@@ -209,7 +259,17 @@ std::string conversionErrorMessage(std::string_view text)
 
 TrackAnalysis analyseTrack(std::string_view coordText, double resolution, const AnalysisOptions& options)
 {
-    return Analyser(coordText, resolution, options).run();
+    TupleSplitter tuples(coordText);
+    return Analyser(coordText.data(), resolution, options).run(tuples, coordText.size());
+}
+
+std::optional<TrackAnalysis> analyseGrowingTrack(GrowingText& coordText, double resolution, const AnalysisOptions& options)
+{
+    GrowingTuples tuples(coordText);
+    TrackAnalysis result = Analyser(coordText.data(), resolution, options).run(tuples, kBlockSize * 8);
+    if (tuples.abandoned())
+        return std::nullopt;
+    return result;
 }
 
 } // namespace vt

@@ -52,6 +52,11 @@ struct AnalysisOptions {
 // resolution: the climb threshold in metres.
 TrackAnalysis analyseTrack(std::string_view coordText, double resolution, const AnalysisOptions& options = {});
 
+// The same analysis of a coordinate text another thread is still writing;
+// nothing when the writer gives the text up.
+class GrowingText;
+std::optional<TrackAnalysis> analyseGrowingTrack(GrowingText& coordText, double resolution, const AnalysisOptions& options);
+
 std::string conversionErrorMessage(std::string_view text);
 
 } // namespace vt

@@ -24,13 +24,16 @@ int commaFields(std::string_view token)
 
 TupleSplitter::TupleSplitter(std::string_view coordText)
 {
-    std::size_t begin = 0, end = coordText.size();
-    while (begin < end && isBlank(coordText[begin]))
-        ++begin;
-    while (end > begin && isBlank(coordText[end - 1]))
+    extend(coordText);
+    strip();
+}
+
+void TupleSplitter::extend(std::string_view longerText)
+{
+    std::size_t end = longerText.size();
+    while (end > pos_ && isBlank(longerText[end - 1]))
         --end;
-    text_ = coordText.substr(0, end);
-    pos_ = begin;
+    text_ = longerText.substr(0, end);
 }
 
 void TupleSplitter::strip()
@@ -58,6 +61,37 @@ std::string_view TupleSplitter::takeBeforeComma()
     return field;
 }
 
+// The usual "lon,lat,alt" token from pos_ to tokenEnd: the general steps of
+// next() give exactly these three parts.
+bool TupleSplitter::takeUsual(std::size_t tokenEnd, TupleTexts& tuple)
+{
+    const std::string_view token = text_.substr(pos_, tokenEnd == std::string_view::npos ? std::string_view::npos : tokenEnd - pos_);
+    const std::size_t comma1 = token.find(',');
+    const std::size_t comma2 = comma1 == std::string_view::npos ? comma1 : token.find(',', comma1 + 1);
+    if (comma1 == std::string_view::npos || comma1 == 0 || comma2 == std::string_view::npos || comma2 == comma1 + 1
+        || comma2 + 1 >= token.size() || token.find(',', comma2 + 1) != std::string_view::npos)
+        return false;
+    tuple.lon = token.substr(0, comma1);
+    tuple.lat = token.substr(comma1 + 1, comma2 - comma1 - 1);
+    tuple.alt = token.substr(comma2 + 1);
+    if (tokenEnd == std::string_view::npos) {
+        pos_ = text_.size();
+        last_ = true;
+    } else {
+        pos_ = tokenEnd + 1;
+    }
+    return true;
+}
+
+TupleSplitter::Step TupleSplitter::nextUsual(TupleTexts& tuple)
+{
+    strip();
+    const std::size_t tokenEnd = findBlank();
+    if (tokenEnd == std::string_view::npos)
+        return Step::NeedMore;
+    return takeUsual(tokenEnd, tuple) ? Step::Tuple : Step::Unusual;
+}
+
 bool TupleSplitter::next(TupleTexts& tuple)
 {
     if (last_ || pos_ >= text_.size())
@@ -66,22 +100,8 @@ bool TupleSplitter::next(TupleTexts& tuple)
     const std::size_t tokenEnd = findBlank();
     const std::string_view token = text_.substr(pos_, tokenEnd == std::string_view::npos ? std::string_view::npos : tokenEnd - pos_);
 
-    // The usual "lon,lat,alt": the general steps below give exactly these three parts.
-    const std::size_t comma1 = token.find(',');
-    const std::size_t comma2 = comma1 == std::string_view::npos ? comma1 : token.find(',', comma1 + 1);
-    if (comma1 != std::string_view::npos && comma1 > 0 && comma2 != std::string_view::npos && comma2 > comma1 + 1
-        && comma2 + 1 < token.size() && token.find(',', comma2 + 1) == std::string_view::npos) {
-        tuple.lon = token.substr(0, comma1);
-        tuple.lat = token.substr(comma1 + 1, comma2 - comma1 - 1);
-        tuple.alt = token.substr(comma2 + 1);
-        if (tokenEnd == std::string_view::npos) {
-            pos_ = text_.size();
-            last_ = true;
-        } else {
-            pos_ = tokenEnd + 1;
-        }
+    if (takeUsual(tokenEnd, tuple))
         return true;
-    }
 
     if (commaFields(token) == 3) {
         strip();

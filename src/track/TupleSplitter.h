@@ -20,7 +20,18 @@ public:
     // The next tuple, or false when the text is used up.
     bool next(TupleTexts& tuple);
 
+    // For a text that is still being written: the next tuple only when it is
+    // the usual "lon,lat,alt" with a blank after it, which no later text can
+    // change. NeedMore: its end is not written yet; Unusual: only the whole
+    // text can tell how it splits.
+    enum class Step { Tuple, NeedMore, Unusual };
+    Step nextUsual(TupleTexts& tuple);
+
+    // The same text, written further; splitting goes on where it stopped.
+    void extend(std::string_view longerText);
+
 private:
+    bool takeUsual(std::size_t tokenEnd, TupleTexts& tuple);
     void strip();
     std::string_view takeBeforeComma();
     std::size_t findBlank() const;

@@ -14,24 +14,26 @@ namespace {
 // All four blanks lie at or below the space, so most characters take one comparison.
 bool isXmlBlank(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n'); }
 
-// Trims the ends and collapses inner runs of blanks to one space, in place.
-void normalise(std::string& text)
+// Appends a piece of text with inner runs of blanks collapsed to one space and
+// leading blanks dropped; a trailing space is left for the end of the part.
+// Works in place over the appended bytes, so the text is read once.
+void appendNormalised(std::string& text, const char* data, std::size_t length)
 {
-    char* out = text.data();
-    const char* in = text.data();
-    const char* const end = in + text.size();
-    while (in < end && isXmlBlank(*in))
-        ++in;
+    const std::size_t start = text.size();
+    bool afterBlank = start == 0 || text.back() == ' ';
+    text.append(data, length);
+    char* out = text.data() + start;
+    const char* in = out;
+    const char* const end = text.data() + text.size();
     while (in < end) {
         const char c = *in++;
         if (!isXmlBlank(c)) {
             *out++ = c;
-            continue;
-        }
-        while (in < end && isXmlBlank(*in))
-            ++in;
-        if (in < end)
+            afterBlank = false;
+        } else if (!afterBlank) {
             *out++ = ' ';
+            afterBlank = true;
+        }
     }
     text.resize(std::size_t(out - text.data()));
 }
@@ -114,10 +116,11 @@ private:
     // Markup ends a text part: deliver what was collected.
     void flushText()
     {
+        if (!text_.empty() && text_.back() == ' ')
+            text_.pop_back();
         if (text_.empty())
             return;
-        normalise(text_);
-        if (!text_.empty() && owner_.onContent)
+        if (owner_.onContent)
             owner_.onContent(std::move(text_));
         text_.clear();
     }
@@ -133,7 +136,14 @@ private:
     static void XMLCALL characters(void* user, const XML_Char* data, int length)
     {
         Session& s = of(user);
-        (s.inCdata_ ? s.cdata_ : s.text_).append(data, std::size_t(length));
+        if (s.inCdata_) {
+            s.cdata_.append(data, std::size_t(length));
+            return;
+        }
+        const std::size_t before = s.text_.size();
+        appendNormalised(s.text_, data, std::size_t(length));
+        if (s.owner_.onTextGrowth)
+            s.owner_.onTextGrowth(std::string_view(s.text_).substr(before));
     }
     static void XMLCALL startCdata(void* user)
     {

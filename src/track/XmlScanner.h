@@ -24,6 +24,9 @@ class XmlScanner {
 public:
     std::function<void(std::string_view name)> onStartTag;
     std::function<void(std::string&& text)> onContent;
+    // Optional: the text part being collected grew by this normalised piece (a
+    // trailing space may still be dropped at its end). CDATA is not reported.
+    std::function<void(std::string_view piece)> onTextGrowth;
 
     ScanProblem scanFile(const std::string& path);
     ScanProblem scanText(std::string_view document);

@@ -54,7 +54,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& 
     if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
         _exit(kCannotStart);
     // Dropped from the bounding set, so the program root starts lacks them.
-    if (options.withoutPermissionOverride
+    if (options.withoutPermissionOverride && geteuid() == 0
         && (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0
             || prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0)) {
         static const char message[] = "cannot drop CAP_DAC_OVERRIDE\n";

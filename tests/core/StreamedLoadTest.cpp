@@ -1,0 +1,107 @@
+#include "Track.h"
+#include "TrackAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+// A load analyses the selected text while the scanner is still writing it; it
+// must come out exactly as the analysis of the finished text.
+namespace {
+
+void expectSameSpans(const std::vector<vt::CoordinatePair>& a, const std::vector<vt::CoordinatePair>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i].lat.offset, b[i].lat.offset) << i;
+        ASSERT_EQ(a[i].lng.length, b[i].lng.length) << i;
+    }
+}
+
+void expectSameAnalysis(const vt::TrackAnalysis& a, const vt::TrackAnalysis& b)
+{
+    EXPECT_EQ(a.FMinHeight, b.FMinHeight);
+    EXPECT_EQ(a.FMaxHeight, b.FMaxHeight);
+    EXPECT_EQ(a.FChartIndex, b.FChartIndex);
+    EXPECT_EQ(a.FTotalDistance, b.FTotalDistance);
+    EXPECT_EQ(a.FClimb, b.FClimb);
+    EXPECT_EQ(a.FStartLat, b.FStartLat);
+    EXPECT_EQ(a.FStartLon, b.FStartLon);
+    EXPECT_EQ(a.error, b.error);
+    EXPECT_EQ(a.tupleCount, b.tupleCount);
+    EXPECT_EQ(a.seriesY, b.seriesY);
+    EXPECT_EQ(a.seriesLabel, b.seriesLabel);
+    expectSameSpans(a.pairs, b.pairs);
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        ASSERT_EQ(a.rows[i].height, b.rows[i].height) << i;
+        ASSERT_EQ(a.rows[i].lengthKm, b.rows[i].lengthKm) << i;
+        ASSERT_EQ(a.rows[i].lat.offset, b.rows[i].lat.offset) << i;
+    }
+}
+
+void expectStreamedEqualsPlain(const std::string& path, int section)
+{
+    SCOPED_TRACE(path + " section " + std::to_string(section));
+    vt::Track track;
+    track.capture.FSection = section;
+    track.load(path, 1.5);
+    expectSameAnalysis(track.analysis, vt::analyseTrack(track.capture.FCoordText, 1.5));
+}
+
+std::string ride(std::size_t tuples, const char* separator)
+{
+    std::string text;
+    for (std::size_t i = 0; i < tuples; ++i)
+        text += std::to_string(8 + i * 1e-5) + "," + std::to_string(47 + i * 2e-5) + "," + std::to_string(400 + (i * 7 % 50))
+            + separator;
+    return text;
+}
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+std::string kml(const std::string& coordinates)
+{
+    return "<kml><Placemark><LineString><coordinates>" + coordinates + "</coordinates></LineString></Placemark></kml>";
+}
+
+} // namespace
+
+TEST(StreamedLoad, EveryFixtureAndSection)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(VT_TEST_DATA))
+        if (entry.path().extension() == ".kml")
+            for (int section = 1; section <= 3; ++section)
+                expectStreamedEqualsPlain(entry.path().string(), section);
+}
+
+TEST(StreamedLoad, LayoutsThatStopOrEndTheStream)
+{
+    const std::string big = ride(150000, " ");
+    const std::string cases[] = {
+        kml(big),                                                     // several blocks, usual tuples only
+        kml(ride(100000, "\r\n\t")),                                  // a tuple per line, each piece its own event
+        kml(big + "8.5,47.5 " + ride(1000, " ")),                     // two-field tuple: the rest waits for the end
+        kml(ride(70000, " ") + "8.5,x,3 " + ride(10, " ")),           // a latitude that is no number
+        kml("<![CDATA[" + ride(5000, "\n") + "]]>"),                  // CDATA: not streamed
+        kml(ride(5000, " ") + "<!-- split -->" + ride(10, " ")),      // the comment ends the captured part
+        kml("  \n" + ride(5000, "   ") + "\n  "),                     // blanks at both ends
+        "<kml><LineString><coordinates>" + ride(80000, " "),           // cut off by the end of the file
+        "<!DOCTYPE k [<!ENTITY t \"" + ride(200, " ") + "\">]><kml><LineString><coordinates>" + repeated("&t; ", 400)
+            + "</coordinates></LineString></kml>", // expands beyond the file's size
+    };
+    const std::string path = testing::TempDir() + "velotrace-streamed.kml";
+    for (const std::string& body : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << body;
+        expectStreamedEqualsPlain(path, 1);
+    }
+    std::remove(path.c_str());
+}
