@@ -60,7 +60,12 @@ TForm1::TForm1(QString iniPath, QWidget* parent)
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-TForm1::~TForm1() = default;
+// The widgets outlive the track (QWidget's destructor closes them), and the
+// table must not read rows that are gone while it is being hidden.
+TForm1::~TForm1()
+{
+    PointTable->showRows(nullptr);
+}
 
 void TForm1::FormCreate()
 {

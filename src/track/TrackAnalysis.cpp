@@ -3,7 +3,7 @@
 #include "GrowingText.h"
 #include "NumberRule.h"
 #include "TupleSplitter.h"
-#include "Vincenty.h"
+#include "VincentyBatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,15 +99,25 @@ void parallelFor(std::size_t n, const Work& work)
         w.join();
 }
 
+// Tuples are handed to the vector maths in small groups from the stack.
+constexpr std::size_t kGroup = 64;
+
 void convert(std::vector<Tuple>& block, std::size_t begin, std::size_t end)
 {
-    for (std::size_t i = begin; i < end; ++i) {
-        Tuple& t = block[i];
-        t.lat = parseNumber(t.texts.lat);
-        t.lon = parseNumber(t.texts.lon);
-        t.height = parseNumber(t.texts.alt).value_or(0.0);
-        if (t.lat)
-            t.reduced = reducedLatitude(*t.lat);
+    for (std::size_t first = begin; first < end; first += kGroup) {
+        const std::size_t n = std::min(kGroup, end - first);
+        double lat[kGroup];
+        ReducedLatitude reduced[kGroup];
+        for (std::size_t i = 0; i < n; ++i) {
+            Tuple& t = block[first + i];
+            t.lat = parseNumber(t.texts.lat);
+            t.lon = parseNumber(t.texts.lon);
+            t.height = parseNumber(t.texts.alt).value_or(0.0);
+            lat[i] = t.lat.value_or(0.0); // a tuple without latitude ends the load before its distance
+        }
+        reducedLatitudes(lat, n, reduced);
+        for (std::size_t i = 0; i < n; ++i)
+            block[first + i].reduced = reduced[i];
     }
 }
 
@@ -167,10 +177,21 @@ private:
     // The first tuple of a load has no segment; its distance is never read.
     void measure(std::vector<Tuple>& block, std::size_t begin, std::size_t end) const
     {
-        for (std::size_t i = begin; i < end; ++i) {
-            const ReducedLatitude from = i == 0 ? prevReduced_ : block[i - 1].reduced;
-            const double fromLon = i == 0 ? result_.FPrevLon : *block[i - 1].lon;
-            block[i].distance = VincentyDistance(from, fromLon, block[i].reduced, *block[i].lon, nullptr);
+        for (std::size_t first = begin; first < end; first += kGroup) {
+            const std::size_t n = std::min(kGroup, end - first);
+            SegmentEnds segments[kGroup];
+            double distances[kGroup];
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t at = first + i;
+                SegmentEnds& s = segments[i];
+                s.from = at == 0 ? prevReduced_ : block[at - 1].reduced;
+                s.fromLon = at == 0 ? result_.FPrevLon : *block[at - 1].lon;
+                s.to = block[at].reduced;
+                s.toLon = *block[at].lon;
+            }
+            vincentyDistances(segments, n, distances);
+            for (std::size_t i = 0; i < n; ++i)
+                block[first + i].distance = distances[i];
         }
     }
 

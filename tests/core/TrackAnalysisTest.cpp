@@ -1,6 +1,6 @@
 #include "NumberRule.h"
 #include "TrackAnalysis.h"
-#include "Vincenty.h"
+#include "VincentyBatch.h"
 
 #include <gtest/gtest.h>
 
@@ -131,10 +131,15 @@ TEST(TrackAnalysis, SameResultAcrossBlocksAndThreads)
         lon.push_back(*vt::parseNumber(lonText));
         lat.push_back(*vt::parseNumber(latText));
     }
+    // Each segment measured on its own: a distance must not depend on the
+    // segments it was worked out with.
     double expected = 0;
     for (std::size_t i = 1; i < lat.size(); ++i) {
-        double bearing = 0;
-        const double d = vt::VincentyDistance(lat[i - 1], lon[i - 1], lat[i], lon[i], bearing);
+        vt::ReducedLatitude ends[2];
+        vt::reducedLatitudes(&lat[i - 1], 2, ends);
+        const vt::SegmentEnds segment{ends[0], lon[i - 1], ends[1], lon[i]};
+        double d = 0;
+        vt::vincentyDistances(&segment, 1, &d);
         if (d > 0 && d <= 1000)
             expected += d;
     }
