@@ -76,14 +76,15 @@ void HeightChart::setProfile(const std::vector<double>& heights)
     Series1->data()->set(points, true);
     rescaleAxes();
     mSavedRanges.reset(); // the new profile's full view is what an undo returns to
-    replot();
+    // A load ends with the zoom reset: both share the one drawing of a big profile.
+    replot(rpQueuedReplot);
 }
 
 void HeightChart::clearProfile()
 {
     Series1->data()->clear();
     mSavedRanges.reset();
-    replot();
+    replot(rpQueuedReplot);
 }
 
 void HeightChart::DrawCross(int x, int y)
@@ -246,6 +247,6 @@ void HeightChart::ResetChartZoom()
         mSavedRanges.reset();
     }
     FZoomOffset = 0;
-    replot();
+    replot(rpQueuedReplot);
     emit zoomTextChanged(zoomText());
 }

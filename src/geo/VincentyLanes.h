@@ -45,48 +45,48 @@ void distanceLanes(const double* sinU1, const double* cosU1, const double* sinU2
         anyRunning |= running[i];
     }
 
+    // Every lane computes each step; only running lanes keep the results, so
+    // the loops have no branches and the compiler can run the lanes together.
     while (anyRunning) {
         alignas(32) double s[N], c[N], atan[N];
         Maths::sinCos(lambda, s, c);
         for (int i = 0; i < N; ++i) {
-            if (!running[i])
-                continue;
-            sinLambda[i] = s[i];
-            cosLambda[i] = c[i];
-            const double t1 = cosU2[i] * sinLambda[i];
-            const double t2 = cosU1[i] * sinU2[i] - sinU1[i] * cosU2[i] * cosLambda[i];
-            sinSigma[i] = std::sqrt(t1 * t1 + t2 * t2);
-            if (sinSigma[i] == 0) {
-                noDistance[i] = true; // coincident points
-                running[i] = false;
-                continue;
-            }
-            cosSigma[i] = sinU1[i] * sinU2[i] + cosU1[i] * cosU2[i] * cosLambda[i];
+            const bool run = running[i];
+            const double t1 = cosU2[i] * s[i];
+            const double t2 = cosU1[i] * sinU2[i] - sinU1[i] * cosU2[i] * c[i];
+            const double newSinSigma = std::sqrt(t1 * t1 + t2 * t2);
+            const double newCosSigma = sinU1[i] * sinU2[i] + cosU1[i] * cosU2[i] * c[i];
+            sinLambda[i] = run ? s[i] : sinLambda[i];
+            cosLambda[i] = run ? c[i] : cosLambda[i];
+            sinSigma[i] = run ? newSinSigma : sinSigma[i];
+            cosSigma[i] = run ? newCosSigma : cosSigma[i];
+            const bool coincident = run && newSinSigma == 0;
+            noDistance[i] = noDistance[i] || coincident;
+            running[i] = run && !coincident;
         }
         Maths::atan2(sinSigma, cosSigma, atan);
         anyRunning = false;
         for (int i = 0; i < N; ++i) {
-            if (!running[i])
-                continue;
-            sigma[i] = atan[i];
+            const bool run = running[i];
+            const double newSigma = atan[i];
             const double sinAlpha = cosU1[i] * cosU2[i] * sinLambda[i] / sinSigma[i];
-            cosSqAlpha[i] = 1 - sinAlpha * sinAlpha;
-            if (sinU1[i] != 0 && sinU2[i] != 0 && cosSqAlpha[i] != 0)
-                cos2SigmaM[i] = cosSigma[i] - 2 * sinU1[i] * sinU2[i] / cosSqAlpha[i];
-            else
-                cos2SigmaM[i] = cosSigma[i];
+            const double newCosSqAlpha = 1 - sinAlpha * sinAlpha;
+            const bool fullTerm = sinU1[i] != 0 && sinU2[i] != 0 && newCosSqAlpha != 0;
+            const double newCos2SigmaM = fullTerm ? cosSigma[i] - 2 * sinU1[i] * sinU2[i] / newCosSqAlpha : cosSigma[i];
             // No defined distance without this term: report it as unknown.
-            if (cos2SigmaM[i] == 0 || std::isnan(cos2SigmaM[i])) {
-                noDistance[i] = true;
-                running[i] = false;
-                continue;
-            }
-            const double C = kF / 16 * cosSqAlpha[i] * (4 + kF * (4 - 3 * cosSqAlpha[i]));
-            lambdaPrev[i] = lambda[i];
-            lambda[i] = L[i] + (1 - C) * kF * sinAlpha
-                    * (sigma[i] + C * sinSigma[i] * (cos2SigmaM[i] + C * cosSigma[i] * (-1 + 2 * cos2SigmaM[i] * cos2SigmaM[i])));
-            --iterationsLeft[i];
-            running[i] = std::fabs(lambda[i] - lambdaPrev[i]) > kThreshold && iterationsLeft[i] > 0;
+            const bool undefined = run && (newCos2SigmaM == 0 || std::isnan(newCos2SigmaM));
+            const bool step = run && !undefined;
+            const double C = kF / 16 * newCosSqAlpha * (4 + kF * (4 - 3 * newCosSqAlpha));
+            const double newLambda = L[i] + (1 - C) * kF * sinAlpha
+                    * (newSigma + C * sinSigma[i] * (newCos2SigmaM + C * cosSigma[i] * (-1 + 2 * newCos2SigmaM * newCos2SigmaM)));
+            sigma[i] = run ? newSigma : sigma[i];
+            cosSqAlpha[i] = run ? newCosSqAlpha : cosSqAlpha[i];
+            cos2SigmaM[i] = run ? newCos2SigmaM : cos2SigmaM[i];
+            noDistance[i] = noDistance[i] || undefined;
+            lambdaPrev[i] = step ? lambda[i] : lambdaPrev[i];
+            lambda[i] = step ? newLambda : lambda[i];
+            iterationsLeft[i] -= step ? 1 : 0;
+            running[i] = step && std::fabs(lambda[i] - lambdaPrev[i]) > kThreshold && iterationsLeft[i] > 0;
             anyRunning |= running[i];
         }
     }

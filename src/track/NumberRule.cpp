@@ -82,15 +82,18 @@ std::optional<double> parseNumber(std::string_view text, char decimalSeparator)
     if (p < end && (*p == '+' || *p == '-'))
         negative = *p++ == '-';
     const char* const mantissaBegin = p;
+    // The digits are gathered while they are found; past 19 of them the
+    // gathered value wraps and is not used.
+    std::uint64_t mantissa = 0;
     const char* const integerBegin = p;
-    while (p < end && isDigit(*p))
-        ++p;
+    for (; p < end && isDigit(*p); ++p)
+        mantissa = mantissa * 10 + std::uint64_t(*p - '0');
     const char* const integerEnd = p;
     const char* fractionBegin = p;
     if (p < end && *p == decimalSeparator)
         fractionBegin = ++p;
-    while (p < end && isDigit(*p))
-        ++p;
+    for (; p < end && isDigit(*p); ++p)
+        mantissa = mantissa * 10 + std::uint64_t(*p - '0');
     const char* const fractionEnd = p;
     if (integerEnd == integerBegin && fractionEnd == fractionBegin)
         return std::nullopt;
@@ -116,11 +119,6 @@ std::optional<double> parseNumber(std::string_view text, char decimalSeparator)
         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const auto fractionDigits = int(fractionEnd - fractionBegin);
     if ((integerEnd - integerBegin) + fractionDigits <= 19) {
-        std::uint64_t mantissa = 0;
-        for (const char* d = integerBegin; d < integerEnd; ++d)
-            mantissa = mantissa * 10 + std::uint64_t(*d - '0');
-        for (const char* d = fractionBegin; d < fractionEnd; ++d)
-            mantissa = mantissa * 10 + std::uint64_t(*d - '0');
         const int power = exponent - fractionDigits;
         if (mantissa <= (std::uint64_t(1) << 53) && power >= -22 && power <= 22) {
             const double m = double(mantissa);

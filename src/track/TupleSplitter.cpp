@@ -61,24 +61,37 @@ std::string_view TupleSplitter::takeBeforeComma()
     return field;
 }
 
-// The usual "lon,lat,alt" token from pos_ to tokenEnd: the general steps of
-// next() give exactly these three parts.
-bool TupleSplitter::takeUsual(std::size_t tokenEnd, TupleTexts& tuple)
+TupleSplitter::Token TupleSplitter::scanToken() const
 {
-    const std::string_view token = text_.substr(pos_, tokenEnd == std::string_view::npos ? std::string_view::npos : tokenEnd - pos_);
-    const std::size_t comma1 = token.find(',');
-    const std::size_t comma2 = comma1 == std::string_view::npos ? comma1 : token.find(',', comma1 + 1);
-    if (comma1 == std::string_view::npos || comma1 == 0 || comma2 == std::string_view::npos || comma2 == comma1 + 1
-        || comma2 + 1 >= token.size() || token.find(',', comma2 + 1) != std::string_view::npos)
+    Token token;
+    for (std::size_t i = pos_; i < text_.size(); ++i) {
+        const char c = text_[i];
+        if (isBlank(c)) {
+            token.end = i;
+            break;
+        }
+        if (c == ',' && token.commaCount < 3)
+            token.commas[token.commaCount++] = i;
+    }
+    return token;
+}
+
+// The usual "lon,lat,alt": the general steps of next() give exactly these
+// three parts.
+bool TupleSplitter::takeUsual(const Token& token, TupleTexts& tuple)
+{
+    const std::size_t end = token.end == std::string_view::npos ? text_.size() : token.end;
+    const std::size_t comma1 = token.commas[0], comma2 = token.commas[1];
+    if (token.commaCount != 2 || comma1 == pos_ || comma2 == comma1 + 1 || comma2 + 1 == end)
         return false;
-    tuple.lon = token.substr(0, comma1);
-    tuple.lat = token.substr(comma1 + 1, comma2 - comma1 - 1);
-    tuple.alt = token.substr(comma2 + 1);
-    if (tokenEnd == std::string_view::npos) {
+    tuple.lon = text_.substr(pos_, comma1 - pos_);
+    tuple.lat = text_.substr(comma1 + 1, comma2 - comma1 - 1);
+    tuple.alt = text_.substr(comma2 + 1, end - comma2 - 1);
+    if (token.end == std::string_view::npos) {
         pos_ = text_.size();
         last_ = true;
     } else {
-        pos_ = tokenEnd + 1;
+        pos_ = token.end + 1;
     }
     return true;
 }
@@ -86,10 +99,10 @@ bool TupleSplitter::takeUsual(std::size_t tokenEnd, TupleTexts& tuple)
 TupleSplitter::Step TupleSplitter::nextUsual(TupleTexts& tuple)
 {
     strip();
-    const std::size_t tokenEnd = findBlank();
-    if (tokenEnd == std::string_view::npos)
+    const Token token = scanToken();
+    if (token.end == std::string_view::npos)
         return Step::NeedMore;
-    return takeUsual(tokenEnd, tuple) ? Step::Tuple : Step::Unusual;
+    return takeUsual(token, tuple) ? Step::Tuple : Step::Unusual;
 }
 
 bool TupleSplitter::next(TupleTexts& tuple)
@@ -97,12 +110,11 @@ bool TupleSplitter::next(TupleTexts& tuple)
     if (last_ || pos_ >= text_.size())
         return false;
     strip();
-    const std::size_t tokenEnd = findBlank();
-    const std::string_view token = text_.substr(pos_, tokenEnd == std::string_view::npos ? std::string_view::npos : tokenEnd - pos_);
-
-    if (takeUsual(tokenEnd, tuple))
+    const Token shape = scanToken();
+    if (takeUsual(shape, tuple))
         return true;
 
+    const std::string_view token = text_.substr(pos_, shape.end == std::string_view::npos ? shape.end : shape.end - pos_);
     if (commaFields(token) == 3) {
         strip();
         tuple.lon = takeBeforeComma();

@@ -31,7 +31,15 @@ public:
     void extend(std::string_view longerText);
 
 private:
-    bool takeUsual(std::size_t tokenEnd, TupleTexts& tuple);
+    // Where the token at pos_ ends (npos: with the text) and where its first
+    // commas lie, found in one pass.
+    struct Token {
+        std::size_t end = std::string_view::npos;
+        std::size_t commas[3] = {};
+        int commaCount = 0;
+    };
+    Token scanToken() const;
+    bool takeUsual(const Token& token, TupleTexts& tuple);
     void strip();
     std::string_view takeBeforeComma();
     std::size_t findBlank() const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -26,6 +27,19 @@ void appendNormalised(std::string& text, const char* data, std::size_t length)
     const char* in = out;
     const char* const end = text.data() + text.size();
     while (in < end) {
+        // Runs without any character at or below the space move eight at a time.
+        while (end - in >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, in, 8);
+            if (((word - 0x2121212121212121u) & ~word & 0x8080808080808080u) != 0)
+                break;
+            std::memcpy(out, &word, 8);
+            out += 8;
+            in += 8;
+            afterBlank = false;
+        }
+        if (in == end)
+            break;
         const char c = *in++;
         if (!isXmlBlank(c)) {
             *out++ = c;

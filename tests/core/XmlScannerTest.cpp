@@ -34,6 +34,25 @@ TEST(XmlScanner, NormalisesTextPartsAndKeepsCdata)
     EXPECT_EQ(scan("<a><![CDATA[\n\t1,2,3\n]]></a>").events, (Events{"<a", "\n\t1,2,3\n"}));
 }
 
+// Long runs with and without blanks, blanks at every offset of a word, and
+// characters beyond ASCII.
+TEST(XmlScanner, NormalisesLongTexts)
+{
+    const struct {
+        const char* text;
+        const char* normalised;
+    } cases[] = {
+        {"8.0000192,46.5000543,701.7 8.0000251,46.5001105,703.5", "8.0000192,46.5000543,701.7 8.0000251,46.5001105,703.5"},
+        {"\r\n\t  8.0000192,46.5000543,701.7\r\n\r\n\t8.0000251,46.5001105,703.5  \n",
+            "8.0000192,46.5000543,701.7 8.0000251,46.5001105,703.5"},
+        {"a b  c   d    e     f      g       h        i", "a b c d e f g h i"},
+        {"Z\xC3\xBCrich-H\xC3\xB6henweg\t\t\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC end",
+            "Z\xC3\xBCrich-H\xC3\xB6henweg \xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC end"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scan(std::string("<a>") + c.text + "</a>").events, (Events{"<a", c.normalised})) << c.text;
+}
+
 TEST(XmlScanner, MarkupEndsATextPart)
 {
     EXPECT_EQ(scan("<a>one<!-- c -->two<?pi x?>three<b/>four</a>").events,
