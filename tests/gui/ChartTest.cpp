@@ -3,6 +3,7 @@
 #include "HeightAxisTicker.h"
 #include "HeightChart.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ protected:
         chart.resize(600, 220);
         chart.show();
         chart.setProfile({120.5, 250.0, 180.25, 1200.0, 300.0});
+        QCoreApplication::processEvents(); // the profile is drawn once the window's events run
     }
 
     QImage image() { return chart.grab().toImage().convertToFormat(QImage::Format_RGB32); }
