@@ -17,6 +17,7 @@ public:
     // Writer side. A piece that does not fit gives the text up.
     void append(std::string_view piece);
     std::size_t written() const { return written_.load(std::memory_order_relaxed); }
+    std::size_t capacity() const { return capacity_; }
     void finish(std::size_t length); // the text is complete, cut to length
     void abandon();                  // the text is not wanted: the reader stops
 

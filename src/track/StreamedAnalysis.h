@@ -20,6 +20,7 @@ public:
     StreamedAnalysis(const StreamedAnalysis&) = delete;
     StreamedAnalysis& operator=(const StreamedAnalysis&) = delete;
 
+    std::size_t capacity() const { return text_.capacity(); }
     void begin();                       // the selected text starts with the next text part
     void grow(std::string_view piece);  // that text part grew
     void captured(std::size_t length);  // the capture kept a text part of this length

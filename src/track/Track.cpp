@@ -29,11 +29,13 @@ ScanProblem Track::scan(const std::string& path, StreamedAnalysis* stream)
         if (stream && selected)
             stream->captured(capture.FCoordText.size());
     };
-    if (stream)
+    if (stream) {
         scanner.onTextGrowth = [this, stream](std::string_view piece) {
             if (capture.FCaptureCoords)
                 stream->grow(piece);
         };
+        scanner.largeTextRoom = stream->capacity();
+    }
     return scanner.scanFile(path);
 }
 

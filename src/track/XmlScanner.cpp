@@ -12,6 +12,8 @@
 namespace vt {
 namespace {
 
+constexpr std::size_t kLargeText = 1 << 20;
+
 // All four blanks lie at or below the space, so most characters take one comparison.
 bool isXmlBlank(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n'); }
 
@@ -155,6 +157,9 @@ private:
             return;
         }
         const std::size_t before = s.text_.size();
+        const std::size_t needed = before + std::size_t(length);
+        if (needed > s.text_.capacity() && needed > kLargeText && s.owner_.largeTextRoom > needed)
+            s.text_.reserve(s.owner_.largeTextRoom);
         appendNormalised(s.text_, data, std::size_t(length));
         if (s.owner_.onTextGrowth)
             s.owner_.onTextGrowth(std::string_view(s.text_).substr(before));

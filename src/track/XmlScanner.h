@@ -27,6 +27,9 @@ public:
     // Optional: the text part being collected grew by this normalised piece (a
     // trailing space may still be dropped at its end). CDATA is not reported.
     std::function<void(std::string_view piece)> onTextGrowth;
+    // Room a text part gets at once when it outgrows 1 MB (the file's size is a
+    // good guess), so a huge coordinate list is not copied each time it doubles.
+    std::size_t largeTextRoom = 0;
 
     ScanProblem scanFile(const std::string& path);
     ScanProblem scanText(std::string_view document);
