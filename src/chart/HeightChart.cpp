@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr std::size_t kSmoothedPoints = 20000;
+
 QFont boldPixelFont(int pixels)
 {
     QFont font;
@@ -74,17 +76,20 @@ void HeightChart::setProfile(const std::vector<double>& heights)
     for (std::size_t i = 0; i < heights.size(); ++i)
         points.append(QCPGraphData(double(i), heights[i]));
     Series1->data()->set(points, true);
+    // A long profile is drawn as a dense area, where smoothed edges cost five
+    // times the drawing and show no difference.
+    Series1->setAntialiased(heights.size() <= kSmoothedPoints);
+    Series1->setAntialiasedFill(heights.size() <= kSmoothedPoints);
     rescaleAxes();
     mSavedRanges.reset(); // the new profile's full view is what an undo returns to
-    // A load ends with the zoom reset: both share the one drawing of a big profile.
-    replot(rpQueuedReplot);
+    replot();
 }
 
 void HeightChart::clearProfile()
 {
     Series1->data()->clear();
     mSavedRanges.reset();
-    replot(rpQueuedReplot);
+    replot();
 }
 
 void HeightChart::DrawCross(int x, int y)
@@ -240,13 +245,20 @@ void HeightChart::decreaseZoom()
 
 void HeightChart::ResetChartZoom()
 {
+    FZoomOffset = 0;
     if (mSavedRanges) {
         const QList<QCPAxis*> axes = axisRect()->axes();
         for (int i = 0; i < axes.size() && i < mSavedRanges->size(); ++i)
             axes[i]->setRange(mSavedRanges->at(i));
         mSavedRanges.reset();
+        replot();
+    } else {
+        // Every zoom and drag saves the view first, so without a saved view
+        // the chart already shows what a repaint would draw: only the
+        // crosshair goes, as with a repaint (a load ends here after a big
+        // profile was just drawn).
+        Series1AfterDrawValues();
+        mCrossLayer->replot();
     }
-    FZoomOffset = 0;
-    replot(rpQueuedReplot);
     emit zoomTextChanged(zoomText());
 }

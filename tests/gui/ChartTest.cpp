@@ -3,7 +3,6 @@
 #include "HeightAxisTicker.h"
 #include "HeightChart.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -19,7 +18,6 @@ protected:
         chart.resize(600, 220);
         chart.show();
         chart.setProfile({120.5, 250.0, 180.25, 1200.0, 300.0});
-        QCoreApplication::processEvents(); // the profile is drawn once the window's events run
     }
 
     QImage image() { return chart.grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -266,6 +264,18 @@ TEST_F(ChartTest, ZoomStepsCompoundAndTheResetRestoresTheFullView)
     for (int i = 0; i < 8; ++i)
         chart.decreaseZoom();
     EXPECT_EQ(chart.zoomText(), "-20%");
+}
+
+// "Normal ZOOM" on the normal view draws nothing new but, like any repaint,
+// forgets the crosshair.
+TEST_F(ChartTest, NormalZoomOnTheNormalViewForgetsTheCross)
+{
+    const QImage clean = image();
+    const QPoint at = inside(0.4, 0.4);
+    chart.MoveCross(at.x(), at.y());
+    chart.ResetChartZoom();
+    EXPECT_EQ(chart.crossX(), -1);
+    EXPECT_EQ(image(), clean);
 }
 
 TEST_F(ChartTest, ALoadWhileZoomedShowsTheNewProfileInFull)
