@@ -1,6 +1,6 @@
 #include "TrackAnalysis.h"
 
-#include "GrowingText.h"
+#include "GrowingTuples.h"
 #include "NumberRule.h"
 #include "TupleSplitter.h"
 #include "VincentyBatch.h"
@@ -31,53 +31,6 @@ TextSpan spanOf(std::string_view part, const char* text)
 {
     return {std::uint32_t(part.data() - text), std::uint32_t(part.size())};
 }
-
-// Tuples of a text another thread is still writing: the usual ones as soon as
-// they are written, the rest once the text is complete. Ends early when the
-// writer gives the text up.
-class GrowingTuples {
-public:
-    explicit GrowingTuples(GrowingText& text)
-        : text_(text)
-        , splitter_({})
-    {
-    }
-
-    bool next(TupleTexts& tuple)
-    {
-        for (;;) {
-            if (finished_)
-                return splitter_.next(tuple);
-            switch (splitter_.nextUsual(tuple)) {
-            case TupleSplitter::Step::Tuple:
-                return true;
-            case TupleSplitter::Step::NeedMore:
-                break;
-            case TupleSplitter::Step::Unusual:
-                waitForEnd_ = true;
-                break;
-            }
-            const GrowingText::Snapshot s = text_.waitBeyond(waitForEnd_ ? SIZE_MAX : known_);
-            if (s.abandoned) {
-                abandoned_ = true;
-                return false;
-            }
-            known_ = s.text.size();
-            finished_ = s.finished;
-            splitter_.extend(s.text);
-        }
-    }
-
-    bool abandoned() const { return abandoned_; }
-
-private:
-    GrowingText& text_;
-    TupleSplitter splitter_;
-    std::size_t known_ = 0;
-    bool finished_ = false;
-    bool waitForEnd_ = false;
-    bool abandoned_ = false;
-};
 
 // Runs work(begin, end) over [0, n) in one slice per core.
 template <typename Work>
