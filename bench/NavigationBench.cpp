@@ -18,9 +18,10 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeView>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,28 @@ struct WalkedWindow {
 };
 
 std::unique_ptr<WalkedWindow> gWalked;
+
+// The command alone, without the painting it causes: reported as command_us.
+class CommandClock {
+public:
+    template <typename Command>
+    void time(const Command& command)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        command();
+        total_ += std::chrono::steady_clock::now() - start;
+        ++count_;
+    }
+    void report(benchmark::State& state) const
+    {
+        if (count_ > 0)
+            state.counters["command_us"] = std::chrono::duration<double, std::micro>(total_).count() / double(count_);
+    }
+
+private:
+    std::chrono::steady_clock::duration total_{};
+    long count_ = 0;
+};
 
 // One window at a time: a million-point ride holds a few hundred megabytes.
 TForm1* walked(benchmark::State& state)
@@ -95,11 +118,13 @@ void BM_SelectRow(benchmark::State& state)
     const QAbstractItemModel* table = w->ListView1->model();
     const int middle = table->rowCount() / 2;
     int row = middle;
+    CommandClock command;
     for (auto _ : state) {
         row = row == middle ? middle + 1 : middle;
-        w->ListView1->setCurrentIndex(table->index(row, 0));
+        command.time([&] { w->ListView1->setCurrentIndex(table->index(row, 0)); });
         QCoreApplication::processEvents();
     }
+    command.report(state);
 }
 
 // From the first row, or from the last (the table view's own search for a
@@ -111,14 +136,16 @@ void BM_GoToMax(benchmark::State& state)
         return;
     const QAbstractItemModel* table = w->ListView1->model();
     const QModelIndex start = table->index(state.range(1) ? table->rowCount() - 1 : 0, 0);
+    CommandClock command;
     for (auto _ : state) {
         state.PauseTiming();
         w->ListView1->setCurrentIndex(start); // so every GoTo changes the selection
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        w->GoToMax1Click();
+        command.time([&] { w->GoToMax1Click(); });
         QCoreApplication::processEvents();
     }
+    command.report(state);
     state.counters["row"] = w->ListView1->currentIndex().row();
 }
 

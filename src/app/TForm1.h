@@ -22,7 +22,7 @@ class QTextBrowser;
 class QTimer;
 class QToolBar;
 class QToolButton;
-class QTreeView;
+class QTableView;
 class QWebEngineView;
 
 namespace vt {
@@ -78,7 +78,7 @@ public:
     QLabel* Label11;
     QCheckBox* CheckBox2; // "Cross on Chart"
     QLabel* Label13; // height readout
-    QTreeView* ListView1;
+    QTableView* ListView1;
 
     // Map page
     QTabWidget* PageControl2;

@@ -18,12 +18,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -199,18 +199,24 @@ QWidget* TForm1::buildTablePanel()
     bar->addWidget(Label13, 1);
     column->addWidget(Panel5);
 
-    ListView1 = named(new QTreeView(Panel4), "ListView1");
-    ListView1->setRootIsDecorated(false);
-    ListView1->setItemsExpandable(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setAllColumnsShowFocus(true);
+    // A table view places a row by its number; a tree view walks its rows to
+    // find one, which at a million rows costs milliseconds per jump.
+    ListView1 = named(new QTableView(Panel4), "ListView1");
+    ListView1->setShowGrid(false);
+    ListView1->setWordWrap(false);
+    ListView1->setCornerButtonEnabled(false);
+    ListView1->verticalHeader()->hide();
+    ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView1->setFont(vt::design::font(15, true));
     ListView1->setModel(PointTable);
-    QHeaderView* header = ListView1->header();
+    ListView1->verticalHeader()->setDefaultSectionSize(ListView1->fontMetrics().height() + px(4));
+    QHeaderView* header = ListView1->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignCenter);
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
     header->resizeSection(vt::PointTableModel::Number, px(78));
@@ -359,7 +365,7 @@ void TForm1::connectHandlers()
     // Selection, not current row: a press on the row that is current but not
     // selected (as after the table took the focus) changes only the selection.
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::ListView1Change);
-    connect(ListView1, &QTreeView::clicked, this, &TForm1::ListView1Click);
+    connect(ListView1, &QTableView::clicked, this, &TForm1::ListView1Click);
     // Queued: the section choice rebuilds the list it was clicked in.
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TForm1::ListBox1Click, Qt::QueuedConnection);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);

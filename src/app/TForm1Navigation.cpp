@@ -9,7 +9,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QTreeView>
+#include <QTableView>
 
 void TForm1::createNavigation()
 {

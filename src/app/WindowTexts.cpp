@@ -10,10 +10,10 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolBar>
-#include <QTreeView>
 #include <algorithm>
 
 namespace vt {
@@ -121,7 +121,7 @@ void WindowTexts::collectWidget(QWidget* widget, const QString& name)
                 add(page, page->objectName() + QLatin1String(".tabText"), tabs->tabText(i),
                     [tabs, page](const QString& t) { tabs->setTabText(tabs->indexOf(page), t); });
         }
-    } else if (auto* view = qobject_cast<QTreeView*>(widget); view && view->model()) {
+    } else if (auto* view = qobject_cast<QTableView*>(widget); view && view->model()) {
         QAbstractItemModel* model = view->model();
         for (int column = 0; column < model->columnCount(); ++column)
             add(model, name + QStringLiteral(".header[%1]").arg(column), model->headerData(column, Qt::Horizontal).toString(),

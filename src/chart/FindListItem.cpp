@@ -1,8 +1,8 @@
 #include "FindListItem.h"
 
-#include <QTreeView>
+#include <QAbstractItemView>
 
-std::optional<int> FindListItem(const QTreeView* listView, const QString& text, int column, int fromRow)
+std::optional<int> FindListItem(const QAbstractItemView* listView, const QString& text, int column, int fromRow)
 {
     Q_ASSERT(listView);
     Q_ASSERT(!text.isEmpty());

@@ -9,7 +9,7 @@
 #include "Track.h"
 
 #include <QItemSelectionModel>
-#include <QTreeView>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ constexpr int kHightColumn = 1;
 
 } // namespace
 
-TableNavigation::TableNavigation(QTreeView* listView, const vt::Track& track, HeightChart* chart, vt::MapBridge* map,
+TableNavigation::TableNavigation(QTableView* listView, const vt::Track& track, HeightChart* chart, vt::MapBridge* map,
                                  QObject* parent)
     : QObject(parent)
     , mListView(listView)
@@ -80,11 +80,6 @@ void TableNavigation::select(int row)
 {
     if (selectedRow() == row)
         return; // selecting it again changes nothing
-    // The tree view finds a row's place by searching outward from the row it
-    // looked at last, once for the old row and again for the new one. Letting
-    // go of the old row first, while it is the one looked at, leaves a single
-    // search, which counts on a jump across a million rows.
-    mListView->selectionModel()->clear();
     mListView->setCurrentIndex(mListView->model()->index(row, 0));
 }
 

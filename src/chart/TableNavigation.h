@@ -5,7 +5,7 @@
 #include <optional>
 
 class HeightChart;
-class QTreeView;
+class QTableView;
 namespace vt {
 class MapBridge;
 class Track;
@@ -17,7 +17,7 @@ class TableNavigation : public QObject {
     Q_OBJECT
 public:
     // track: the loaded section the table shows (its rows, series and heights).
-    TableNavigation(QTreeView* listView, const vt::Track& track, HeightChart* chart, vt::MapBridge* map,
+    TableNavigation(QTableView* listView, const vt::Track& track, HeightChart* chart, vt::MapBridge* map,
                     QObject* parent = nullptr);
 
     std::optional<int> selectedRow() const;
@@ -43,7 +43,7 @@ private:
     void goToHeight(double extreme);
     void select(int row);
 
-    QTreeView* mListView;
+    QTableView* mListView;
     const vt::Track& mTrack;
     HeightChart* mChart;
     vt::MapBridge* mMap;

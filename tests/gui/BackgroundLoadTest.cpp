@@ -16,7 +16,7 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeView>
+#include <QTableView>
 
 #include <chrono>
 #include <condition_variable>

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QTreeView>
+#include <QTableView>
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QTextOption>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
+#include <QTableView>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "PanelStatusBar.h"
 
 #include <QPlainTextEdit>
-#include <QTreeView>
+#include <QTableView>
 
 TEST_F(WindowTest, ConversionErrorKeepsEarlierRowsAndShowsTheMessage)
 {

@@ -13,7 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 

@@ -18,7 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QWebEngineView>
 
 namespace {
@@ -78,7 +78,7 @@ protected:
 
     void clickRow(int r)
     {
-        QTreeView* table = window->ListView1;
+        QTableView* table = window->ListView1;
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(row(r)).center());
     }
 

@@ -14,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QWebEngineView>
 
 using vt::design::px;
@@ -145,7 +145,7 @@ TEST_F(WindowTest, LayoutKeepsTheDesignProportions)
     EXPECT_EQ(w.StatusBar1->panelRect(1).width(), px(200));
     EXPECT_EQ(w.StatusBar1->panelRect(2).right(), w.StatusBar1->width() - 1);
 
-    const QHeaderView* header = w.ListView1->header();
+    const QHeaderView* header = w.ListView1->horizontalHeader();
     const int widths[] = {78, 105, 105, 105};
     const char* titles[] = {"#", "Hight", "Diffr", "Length"};
     for (int c = 0; c < 4; ++c) {
