@@ -2,7 +2,7 @@
 #include "FindListItem.h"
 
 #include <QStandardItemModel>
-#include <QTreeView>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -28,7 +28,7 @@ protected:
     }
 
     QStandardItemModel model;
-    QTreeView view;
+    QTableView view;
 };
 
 TEST_F(FindListItemTest, FindsTheFirstRowWhoseWholeTextMatches)
