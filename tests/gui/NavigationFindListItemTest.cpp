@@ -1,4 +1,4 @@
-// FindListItem over a tree view: whole texts, locale-aware, without regard to case.
+// FindListItem over the table view: whole texts, locale-aware, without regard to case.
 #include "FindListItem.h"
 
 #include <QStandardItemModel>
