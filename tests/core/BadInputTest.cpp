@@ -3,6 +3,7 @@
 // is told and what is kept; docs/robustness.md lists every row.
 #include "ChildProcess.h"
 #include "SettingsFile.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +45,7 @@ class BadInput : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "velotrace-bad-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = makeTestFolder("bad");
     }
     void TearDown() override { fs::remove_all(dir_); }
 

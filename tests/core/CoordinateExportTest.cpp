@@ -1,5 +1,6 @@
 #include "CoordinateExport.h"
 #include "HeadlessCommand.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +55,7 @@ class CoordinateExport : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "velotrace-export-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = makeTestFolder("export");
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 #include "ChildProcess.h"
 #include "CoordinateExport.h"
 #include "SettingsFile.h"
+#include "TestFolder.h"
 #include "WriteLoopSettings.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +47,7 @@ class KillWhileWriting : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "velotrace-kill-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = makeTestFolder("kill");
         fs::create_directory(dir_ / "scratch");
     }
     void TearDown() override { fs::remove_all(dir_); }
