@@ -9,7 +9,7 @@ using vincenty::ScalarMaths;
 ReducedLatitude reducedLatitude(double latDegrees)
 {
     ReducedLatitude r;
-    vincenty::reducedLatitudeLanes<1, ScalarMaths>(&latDegrees, &r.sinU, &r.cosU);
+    vincenty::reducedLatitudeLanes<ScalarMaths>(latDegrees, r.sinU, r.cosU);
     return r;
 }
 
@@ -21,9 +21,7 @@ double VincentyDistance(double lat1, double lon1, double lat2, double lon2, doub
 double VincentyDistance(ReducedLatitude p1, double lon1, ReducedLatitude p2, double lon2, double* bearing)
 {
     const double L = (lon2 - lon1) * vincenty::kDegToRad;
-    double distance = 0;
-    vincenty::distanceLanes<1, ScalarMaths>(&p1.sinU, &p1.cosU, &p2.sinU, &p2.cosU, &L, &distance, bearing);
-    return distance;
+    return vincenty::distanceLanes<ScalarMaths>(p1.sinU, p1.cosU, p2.sinU, p2.cosU, L, bearing);
 }
 
 } // namespace vt

@@ -17,18 +17,21 @@ __m256d _ZGVdN4vv_atan2(__m256d, __m256d);
 namespace vt::vincenty {
 namespace {
 
+using Lanes = double __attribute__((vector_size(32)));
+using LaneMask = long long __attribute__((vector_size(32)));
+
 struct Avx2Maths {
-    static void sinCos(const double* x, double* s, double* c)
-    {
-        const __m256d v = _mm256_loadu_pd(x);
-        _mm256_storeu_pd(s, _ZGVdN4v_sin(v));
-        _mm256_storeu_pd(c, _ZGVdN4v_cos(v));
-    }
-    static void atan2(const double* y, const double* x, double* out)
-    {
-        _mm256_storeu_pd(out, _ZGVdN4vv_atan2(_mm256_loadu_pd(y), _mm256_loadu_pd(x)));
-    }
-    static void tan(const double* x, double* out) { _mm256_storeu_pd(out, _ZGVdN4v_tan(_mm256_loadu_pd(x))); }
+    using Value = Lanes;
+    using Mask = LaneMask;
+    static Lanes splat(double x) { return Lanes{x, x, x, x}; }
+    static Lanes select(LaneMask m, Lanes a, Lanes b) { return m ? a : b; }
+    static bool any(LaneMask m) { return _mm256_movemask_pd(__m256d(m)) != 0; }
+    static Lanes sqrt(Lanes x) { return _mm256_sqrt_pd(x); }
+    static Lanes abs(Lanes x) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), x); }
+    static Lanes sin(Lanes x) { return _ZGVdN4v_sin(x); }
+    static Lanes cos(Lanes x) { return _ZGVdN4v_cos(x); }
+    static Lanes tan(Lanes x) { return _ZGVdN4v_tan(x); }
+    static Lanes atan2(Lanes y, Lanes x) { return _ZGVdN4vv_atan2(y, x); }
 };
 
 constexpr std::size_t kLanes = 4;
@@ -40,7 +43,7 @@ void distancesAvx2(const SegmentEnds* segments, std::size_t count, double* dista
 {
     for (std::size_t first = 0; first < count; first += kLanes) {
         const std::size_t n = std::min(kLanes, count - first);
-        alignas(32) double sinU1[kLanes], cosU1[kLanes], sinU2[kLanes], cosU2[kLanes], L[kLanes], d[kLanes];
+        Lanes sinU1, cosU1, sinU2, cosU2, L;
         for (std::size_t i = 0; i < kLanes; ++i) {
             const SegmentEnds& s = segments[first + std::min(i, n - 1)];
             sinU1[i] = s.from.sinU;
@@ -49,8 +52,9 @@ void distancesAvx2(const SegmentEnds* segments, std::size_t count, double* dista
             cosU2[i] = s.to.cosU;
             L[i] = (s.toLon - s.fromLon) * kDegToRad;
         }
-        distanceLanes<kLanes, Avx2Maths>(sinU1, cosU1, sinU2, cosU2, L, d, nullptr);
-        std::copy_n(d, n, distances + first);
+        const Lanes d = distanceLanes<Avx2Maths>(sinU1, cosU1, sinU2, cosU2, L, nullptr);
+        for (std::size_t i = 0; i < n; ++i)
+            distances[first + i] = d[i];
     }
 }
 
@@ -58,10 +62,10 @@ void reducedLatitudesAvx2(const double* latDegrees, std::size_t count, ReducedLa
 {
     for (std::size_t first = 0; first < count; first += kLanes) {
         const std::size_t n = std::min(kLanes, count - first);
-        alignas(32) double lat[kLanes], sinU[kLanes], cosU[kLanes];
+        Lanes lat, sinU, cosU;
         for (std::size_t i = 0; i < kLanes; ++i)
             lat[i] = latDegrees[first + std::min(i, n - 1)];
-        reducedLatitudeLanes<kLanes, Avx2Maths>(lat, sinU, cosU);
+        reducedLatitudeLanes<Avx2Maths>(lat, sinU, cosU);
         for (std::size_t i = 0; i < n; ++i)
             out[first + i] = {sinU[i], cosU[i]};
     }
