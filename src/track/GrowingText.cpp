@@ -1,7 +1,8 @@
 #include "GrowingText.h"
 
+#include "HugePages.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace vt {
 namespace {
@@ -12,23 +13,27 @@ constexpr std::size_t kWakeStep = 1 << 16;
 } // namespace
 
 GrowingText::GrowingText(std::size_t capacity)
-    : storage_(new char[std::max<std::size_t>(capacity, 1)])
-    , capacity_(capacity)
 {
+    room_.reserve(capacity);
+    data_ = room_.data();
+    adviseHugePages(room_.data(), room_.capacity());
 }
 
-void GrowingText::append(std::string_view piece)
+std::string GrowingText::takeRoom()
+{
+    return std::move(room_);
+}
+
+void GrowingText::show(std::string_view text)
 {
     if (givenUp_)
         return;
-    const std::size_t size = written_.load(std::memory_order_relaxed);
-    if (piece.size() > capacity_ - size) {
+    if (text.data() != data_) {
         abandon();
         return;
     }
-    std::memcpy(storage_.get() + size, piece.data(), piece.size());
-    written_.store(size + piece.size(), std::memory_order_release);
-    if (size + piece.size() - woken_ >= kWakeStep)
+    written_.store(text.size(), std::memory_order_release);
+    if (text.size() - woken_ >= kWakeStep)
         wake();
 }
 
@@ -64,8 +69,8 @@ GrowingText::Snapshot GrowingText::waitBeyond(std::size_t known)
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return finished_ || abandoned_ || written_.load(std::memory_order_acquire) > known; });
     if (finished_)
-        return {{storage_.get(), length_}, true, false};
-    return {{storage_.get(), written_.load(std::memory_order_acquire)}, false, abandoned_};
+        return {{data_, length_}, true, false};
+    return {{data_, written_.load(std::memory_order_acquire)}, false, abandoned_};
 }
 
 } // namespace vt

@@ -2,24 +2,26 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace vt {
 
 // A text one thread writes while another reads the part already written. The
-// storage is reserved once and never moves, so the reader's views stay valid.
+// writer collects it in a string whose room is reserved once (takeRoom), so
+// the bytes never move while the reader looks at them.
 class GrowingText {
 public:
     explicit GrowingText(std::size_t capacity);
 
-    // Writer side. A piece that does not fit gives the text up.
-    void append(std::string_view piece);
-    std::size_t written() const { return written_.load(std::memory_order_relaxed); }
-    std::size_t capacity() const { return capacity_; }
-    void finish(std::size_t length); // the text is complete, cut to length
-    void abandon();                  // the text is not wanted: the reader stops
+    // Writer side. The room can be taken once; a text shown from anywhere else
+    // (the room was outgrown) gives the text up.
+    std::string takeRoom();
+    void show(std::string_view text); // the text so far; its bytes stay as they are
+    void finish(std::size_t length);  // the text is complete, cut to length
+    void abandon();                   // the text is not wanted: the reader stops
+    bool anyShown() const { return written_.load(std::memory_order_relaxed) > 0; }
 
     // Reader side: waits until more than `known` characters are written
     // (SIZE_MAX: until the end), or the text is complete or given up.
@@ -29,13 +31,13 @@ public:
         bool abandoned = false;
     };
     Snapshot waitBeyond(std::size_t known);
-    const char* data() const { return storage_.get(); }
+    const char* data() const { return data_; }
 
 private:
     void wake();
 
-    std::unique_ptr<char[]> storage_;
-    std::size_t capacity_;
+    std::string room_;
+    const char* data_;
     std::atomic<std::size_t> written_{0};
     std::size_t woken_ = 0;   // writer only: the length the reader was last woken for
     bool givenUp_ = false;    // writer only

@@ -114,18 +114,11 @@ std::optional<double> parseNumber(std::string_view text, char decimalSeparator)
     if (p != end)
         return std::nullopt;
 
-    // An exact mantissa and power of ten need one correctly rounded operation.
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const auto fractionDigits = int(fractionEnd - fractionBegin);
-    if ((integerEnd - integerBegin) + fractionDigits <= 19) {
-        const int power = exponent - fractionDigits;
-        if (mantissa <= (std::uint64_t(1) << 53) && power >= -22 && power <= 22) {
-            const double m = double(mantissa);
-            const double value = power < 0 ? m / kPowers[-power] : m * kPowers[power];
-            return negative ? -value : value;
-        }
-    }
+    double exact = 0;
+    if (exactDecimal(mantissa, std::size_t(integerEnd - integerBegin) + std::size_t(fractionDigits),
+                     exponent - fractionDigits, negative, exact))
+        return exact;
 
     std::string plain(mantissaBegin, end);
     if (decimalSeparator != '.')

@@ -3,7 +3,8 @@
 namespace vt {
 
 StreamedAnalysis::StreamedAnalysis(std::size_t capacity, double resolution, const AnalysisOptions& options)
-    : text_(capacity)
+    : capacity_(capacity)
+    , text_(capacity)
     , resolution_(resolution)
     , options_(options)
 {
@@ -17,26 +18,34 @@ StreamedAnalysis::~StreamedAnalysis()
     }
 }
 
-void StreamedAnalysis::begin()
-{
-    if (!result_.valid())
-        result_ = std::async(std::launch::async, [this] { return analyseGrowingTrack(text_, resolution_, options_); });
-}
-
-void StreamedAnalysis::grow(std::string_view piece)
+std::optional<std::string> StreamedAnalysis::begin()
 {
     if (result_.valid())
-        text_.append(piece);
+        return std::nullopt;
+    result_ = std::async(std::launch::async, [this] { return analyseGrowingTrack(text_, resolution_, options_); });
+    return text_.takeRoom();
+}
+
+void StreamedAnalysis::grow(std::string_view text)
+{
+    if (result_.valid())
+        text_.show(text);
 }
 
 // Only the text part collected since begin() can be captured with something
-// written; a CDATA section is captured with nothing streamed.
+// shown; a CDATA section is captured with nothing streamed.
 void StreamedAnalysis::captured(std::size_t length)
 {
-    if (text_.written() > 0)
+    if (text_.anyShown())
         text_.finish(length);
     else
         text_.abandon();
+}
+
+void StreamedAnalysis::roomReturned(std::string&& room)
+{
+    text_.abandon();
+    returnedRoom_ = std::move(room);
 }
 
 std::optional<TrackAnalysis> StreamedAnalysis::take()

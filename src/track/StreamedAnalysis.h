@@ -20,17 +20,22 @@ public:
     StreamedAnalysis(const StreamedAnalysis&) = delete;
     StreamedAnalysis& operator=(const StreamedAnalysis&) = delete;
 
-    std::size_t capacity() const { return text_.capacity(); }
-    void begin();                       // the selected text starts with the next text part
-    void grow(std::string_view piece);  // that text part grew
-    void captured(std::size_t length);  // the capture kept a text part of this length
+    std::size_t capacity() const { return capacity_; }
+    // The selected text starts with the next text part, to be collected in
+    // the room given here; nothing when the analysis has begun already.
+    std::optional<std::string> begin();
+    void grow(std::string_view text);       // that text part grew (XmlScanner::onTextGrowth)
+    void captured(std::size_t length);      // the capture kept a text part of this length
+    void roomReturned(std::string&& room);  // XmlScanner::onRoomReturned
 
     // The analysis of the captured text, or nothing when it was not the
     // streamed one (a CDATA section, a part cut off by an XML error).
     std::optional<TrackAnalysis> take();
 
 private:
+    std::size_t capacity_;
     GrowingText text_;
+    std::string returnedRoom_; // kept until the reader is done with it
     double resolution_;
     AnalysisOptions options_;
     std::future<std::optional<TrackAnalysis>> result_;

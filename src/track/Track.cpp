@@ -18,10 +18,11 @@ ScanProblem Track::scan(const std::string& path, StreamedAnalysis* stream)
 {
     capture.reset();
     XmlScanner scanner;
-    scanner.onStartTag = [this, stream](std::string_view name) {
+    scanner.onStartTag = [this, stream, &scanner](std::string_view name) {
         capture.XmlScannerStartTag(name);
         if (stream && capture.FCaptureCoords)
-            stream->begin();
+            if (auto room = stream->begin())
+                scanner.collectNextTextIn(std::move(*room));
     };
     scanner.onContent = [this, stream](std::string&& text) {
         const bool selected = capture.FCaptureCoords;
@@ -30,10 +31,11 @@ ScanProblem Track::scan(const std::string& path, StreamedAnalysis* stream)
             stream->captured(capture.FCoordText.size());
     };
     if (stream) {
-        scanner.onTextGrowth = [this, stream](std::string_view piece) {
+        scanner.onTextGrowth = [this, stream](std::string_view text) {
             if (capture.FCaptureCoords)
-                stream->grow(piece);
+                stream->grow(text);
         };
+        scanner.onRoomReturned = [stream](std::string&& room) { stream->roomReturned(std::move(room)); };
         scanner.largeTextRoom = stream->capacity();
     }
     return scanner.scanFile(path);

@@ -15,7 +15,7 @@ namespace {
 
 // Tuples are split in blocks; the numbers and distances of a block are worked
 // out on all cores, then the block is accumulated in file order.
-constexpr std::size_t kBlockSize = 1 << 16;
+constexpr std::size_t kBlockSize = 1 << 13;
 constexpr std::size_t kParallelMinimum = 4096;
 
 struct Tuple {
@@ -63,9 +63,10 @@ void convert(std::vector<Tuple>& block, std::size_t begin, std::size_t end)
         ReducedLatitude reduced[kGroup];
         for (std::size_t i = 0; i < n; ++i) {
             Tuple& t = block[first + i];
-            t.lat = parseNumber(t.texts.lat);
-            t.lon = parseNumber(t.texts.lon);
-            t.height = parseNumber(t.texts.alt).value_or(0.0);
+            const ReadNumbers& read = t.texts.numbers;
+            t.lon = read.valid ? read.value(0) : parseNumber(t.texts.lon);
+            t.lat = read.valid ? read.value(1) : parseNumber(t.texts.lat);
+            t.height = read.valid ? read.value(2) : parseNumber(t.texts.alt).value_or(0.0);
             lat[i] = t.lat.value_or(0.0); // a tuple without latitude ends the load before its distance
         }
         reducedLatitudes(lat, n, reduced);

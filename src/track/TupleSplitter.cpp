@@ -1,10 +1,13 @@
 #include "TupleSplitter.h"
 
+
 namespace vt {
 namespace {
 
 // All four blanks lie at or below the space, so most characters take one comparison.
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n'); }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Maximal runs of characters other than the comma.
 int commaFields(std::string_view token)
@@ -76,6 +79,49 @@ TupleSplitter::Token TupleSplitter::scanToken() const
     return token;
 }
 
+// The usual "lon,lat,alt" with a blank after it, each field a plain decimal
+// ([sign]digits[.digits]), split and read in one pass: most files hold nothing
+// else. False, with nothing consumed, for anything the pass does not know.
+bool TupleSplitter::readPlainUsual(TupleTexts& tuple)
+{
+    const char* const text = text_.data();
+    const std::size_t size = text_.size();
+    std::string_view* const fields[3] = {&tuple.lon, &tuple.lat, &tuple.alt};
+    ReadNumbers& read = tuple.numbers;
+    std::size_t i = pos_;
+    for (int field = 0; field < 3; ++field) {
+        const std::size_t start = i;
+        bool negative = false;
+        if (i < size && (text[i] == '-' || text[i] == '+'))
+            negative = text[i++] == '-';
+        std::uint64_t mantissa = 0;
+        const std::size_t integerStart = i;
+        for (; i < size && isDigit(text[i]); ++i)
+            mantissa = mantissa * 10 + std::uint64_t(text[i] - '0');
+        std::size_t digits = i - integerStart;
+        std::size_t fractionDigits = 0;
+        if (i < size && text[i] == '.') {
+            const std::size_t fractionStart = ++i;
+            for (; i < size && isDigit(text[i]); ++i)
+                mantissa = mantissa * 10 + std::uint64_t(text[i] - '0');
+            fractionDigits = i - fractionStart;
+            digits += fractionDigits;
+        }
+        if (digits == 0 || i >= size || (field < 2 ? text[i] != ',' : !isBlank(text[i])))
+            return false;
+        if (!isExactDecimal(mantissa, digits, -int(fractionDigits)))
+            return false;
+        read.mantissa[field] = mantissa;
+        read.fractionDigits[field] = std::uint8_t(fractionDigits);
+        read.negative[field] = negative;
+        *fields[field] = text_.substr(start, i - start);
+        ++i;
+    }
+    read.valid = true;
+    pos_ = i;
+    return true;
+}
+
 // The usual "lon,lat,alt": the general steps of next() give exactly these
 // three parts.
 bool TupleSplitter::takeUsual(const Token& token, TupleTexts& tuple)
@@ -99,6 +145,9 @@ bool TupleSplitter::takeUsual(const Token& token, TupleTexts& tuple)
 TupleSplitter::Step TupleSplitter::nextUsual(TupleTexts& tuple)
 {
     strip();
+    tuple.numbers.valid = false;
+    if (readPlainUsual(tuple))
+        return Step::Tuple;
     const Token token = scanToken();
     if (token.end == std::string_view::npos)
         return Step::NeedMore;
@@ -110,6 +159,9 @@ bool TupleSplitter::next(TupleTexts& tuple)
     if (last_ || pos_ >= text_.size())
         return false;
     strip();
+    tuple.numbers.valid = false;
+    if (readPlainUsual(tuple))
+        return true;
     const Token shape = scanToken();
     if (takeUsual(shape, tuple))
         return true;

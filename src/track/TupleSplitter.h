@@ -1,7 +1,22 @@
 #pragma once
+#include "NumberRule.h"
+
+#include <cstdint>
 #include <string_view>
 
 namespace vt {
+
+// The three numbers of a tuple (longitude, latitude, altitude), when the
+// splitter read them on its way: all three plain decimals whose value one
+// exact division gives (exactFraction).
+struct ReadNumbers {
+    bool valid = false;
+    bool negative[3] = {};
+    std::uint8_t fractionDigits[3] = {};
+    std::uint64_t mantissa[3] = {};
+
+    double value(int i) const { return exactFraction(mantissa[i], fractionDigits[i], negative[i]); }
+};
 
 // The three texts of one tuple (longitude, latitude, altitude), views into the
 // coordinate text.
@@ -9,6 +24,7 @@ struct TupleTexts {
     std::string_view lon;
     std::string_view lat;
     std::string_view alt;
+    ReadNumbers numbers;
 };
 
 // Splits coordinate text into tuples. Tab, CR and LF separate like a blank, and
@@ -39,6 +55,7 @@ private:
         int commaCount = 0;
     };
     Token scanToken() const;
+    bool readPlainUsual(TupleTexts& tuple);
     bool takeUsual(const Token& token, TupleTexts& tuple);
     void strip();
     std::string_view takeBeforeComma();

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vt {
 namespace {
@@ -99,7 +101,12 @@ public:
         XML_SetUnknownEncodingHandler(parser_, &unknownEncoding, nullptr);
         XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
     }
-    ~Session() { XML_ParserFree(parser_); }
+    ~Session()
+    {
+        if (room_ && text_.data() == room_)
+            returnRoom();
+        XML_ParserFree(parser_);
+    }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -110,10 +117,7 @@ public:
             const int piece = int(std::min<std::size_t>(size, 1 << 30));
             const bool final = last && std::size_t(piece) == size;
             if (XML_Parse(parser_, data, piece, final) != XML_STATUS_OK) {
-                problem_.kind = ScanProblem::Kind::NotWellFormed;
-                problem_.message = XML_ErrorString(XML_GetErrorCode(parser_));
-                problem_.line = XML_GetCurrentLineNumber(parser_);
-                problem_.column = XML_GetCurrentColumnNumber(parser_) + 1;
+                noteError();
                 return false;
             }
             data += piece;
@@ -124,9 +128,28 @@ public:
         return true;
     }
 
+    char* buffer(std::size_t size) { return static_cast<char*>(XML_GetBuffer(parser_, int(size))); }
+
+    // Parses what was read into buffer(); false after a well-formedness error.
+    bool parseBuffer(std::size_t size, bool last)
+    {
+        if (XML_ParseBuffer(parser_, int(size), last) == XML_STATUS_OK)
+            return true;
+        noteError();
+        return false;
+    }
+
     ScanProblem problem() const { return problem_; }
 
 private:
+    void noteError()
+    {
+        problem_.kind = ScanProblem::Kind::NotWellFormed;
+        problem_.message = XML_ErrorString(XML_GetErrorCode(parser_));
+        problem_.line = XML_GetCurrentLineNumber(parser_);
+        problem_.column = XML_GetCurrentColumnNumber(parser_) + 1;
+    }
+
     static Session& of(void* user) { return *static_cast<Session*>(user); }
 
     // Markup ends a text part: deliver what was collected.
@@ -138,7 +161,32 @@ private:
             return;
         if (owner_.onContent)
             owner_.onContent(std::move(text_));
+        if (text_.data() != room_)
+            room_ = nullptr; // the receiver took the room along with the text
         text_.clear();
+    }
+
+    // Before the room would move or vanish, its string goes back to the owner,
+    // which keeps it as long as anybody reads it.
+    void returnRoom()
+    {
+        room_ = nullptr;
+        if (owner_.onRoomReturned)
+            owner_.onRoomReturned(std::move(text_));
+        text_ = std::string();
+    }
+
+    void makeRoomFor(std::size_t needed)
+    {
+        if (room_) {
+            std::string larger;
+            larger.reserve(std::max(needed, 2 * text_.capacity()));
+            larger = text_;
+            returnRoom();
+            text_ = std::move(larger);
+        } else if (needed > kLargeText && owner_.largeTextRoom > needed) {
+            text_.reserve(owner_.largeTextRoom);
+        }
     }
 
     static void XMLCALL startElement(void* user, const XML_Char* name, const XML_Char**)
@@ -156,13 +204,20 @@ private:
             s.cdata_.append(data, std::size_t(length));
             return;
         }
-        const std::size_t before = s.text_.size();
-        const std::size_t needed = before + std::size_t(length);
-        if (needed > s.text_.capacity() && needed > kLargeText && s.owner_.largeTextRoom > needed)
-            s.text_.reserve(s.owner_.largeTextRoom);
+        if (s.owner_.nextRoom_ && s.text_.empty()) {
+            s.text_ = std::move(*s.owner_.nextRoom_);
+            s.owner_.nextRoom_.reset();
+            s.room_ = s.text_.data();
+        }
+        const std::size_t needed = s.text_.size() + std::size_t(length);
+        if (needed > s.text_.capacity())
+            s.makeRoomFor(needed);
         appendNormalised(s.text_, data, std::size_t(length));
-        if (s.owner_.onTextGrowth)
-            s.owner_.onTextGrowth(std::string_view(s.text_).substr(before));
+        if (s.owner_.onTextGrowth) {
+            // A blank at the end may still be dropped, so it is not shown yet.
+            const std::size_t settled = s.text_.size() - (!s.text_.empty() && s.text_.back() == ' ');
+            s.owner_.onTextGrowth(std::string_view(s.text_.data(), settled));
+        }
     }
     static void XMLCALL startCdata(void* user)
     {
@@ -188,10 +243,16 @@ private:
     XmlScanner& owner_;
     XML_Parser parser_;
     std::string text_;
+    const char* room_ = nullptr; // text_'s storage while it is the room the owner lent
     std::string cdata_;
     bool inCdata_ = false;
     ScanProblem problem_;
 };
+
+void XmlScanner::collectNextTextIn(std::string&& room)
+{
+    nextRoom_ = std::move(room);
+}
 
 ScanProblem XmlScanner::scanText(std::string_view document)
 {
@@ -203,26 +264,37 @@ ScanProblem XmlScanner::scanText(std::string_view document)
 ScanProblem XmlScanner::scanFile(const std::string& path)
 {
     ScanProblem problem;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         problem.kind = ScanProblem::Kind::Unreadable;
         problem.message = std::strerror(errno);
         return problem;
     }
+    const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
+        ::close(*f);
+        delete f;
+    });
     Session session(*this);
+    // The file is read straight into the parser's own buffer.
     static constexpr std::size_t kChunk = 1 << 20;
-    std::unique_ptr<char[]> buffer(new char[kChunk]);
     for (;;) {
-        const std::size_t got = std::fread(buffer.get(), 1, kChunk, file.get());
-        if (got < kChunk && std::ferror(file.get())) {
-            problem.kind = ScanProblem::Kind::Unreadable;
-            problem.message = std::strerror(errno);
-            return problem;
+        char* const buffer = session.buffer(kChunk);
+        std::size_t got = 0;
+        while (got < kChunk) {
+            const ssize_t n = ::read(fd, buffer + got, kChunk - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                problem.kind = ScanProblem::Kind::Unreadable;
+                problem.message = std::strerror(errno);
+                return problem;
+            }
+            if (n == 0)
+                break;
+            got += std::size_t(n);
         }
         const bool last = got < kChunk;
-        if (!session.feed(buffer.get(), got, last))
-            return session.problem();
-        if (last)
+        if (!session.parseBuffer(got, last) || last)
             return session.problem();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,9 +25,18 @@ class XmlScanner {
 public:
     std::function<void(std::string_view name)> onStartTag;
     std::function<void(std::string&& text)> onContent;
-    // Optional: the text part being collected grew by this normalised piece (a
-    // trailing space may still be dropped at its end). CDATA is not reported.
-    std::function<void(std::string_view piece)> onTextGrowth;
+    // Optional: the text part being collected grew; text is the part so far,
+    // normalised, without a blank at its end that may still be dropped. CDATA
+    // is not reported.
+    std::function<void(std::string_view text)> onTextGrowth;
+
+    // Collects the next text part in this string, within its reserved room, so
+    // the part's bytes stay in place while it grows and another thread can
+    // read them as they come (onTextGrowth). The string leaves through
+    // onContent, or through onRoomReturned before the part outgrows the room
+    // or when the scan ends first.
+    void collectNextTextIn(std::string&& room);
+    std::function<void(std::string&& room)> onRoomReturned;
     // Room a text part gets at once when it outgrows 1 MB (the file's size is a
     // good guess), so a huge coordinate list is not copied each time it doubles.
     std::size_t largeTextRoom = 0;
@@ -36,6 +46,7 @@ public:
 
 private:
     class Session;
+    std::optional<std::string> nextRoom_;
 };
 
 } // namespace vt
