@@ -24,15 +24,35 @@ bool GrowingTuples::next(TupleTexts& tuple)
             waitForEnd_ = true;
             break;
         }
-        const GrowingText::Snapshot s = text_.waitBeyond(waitForEnd_ ? SIZE_MAX : known_);
-        if (s.abandoned) {
-            abandoned_ = true;
+        if (!waitFor(waitForEnd_ ? SIZE_MAX : known_ + 1))
             return false;
-        }
-        known_ = s.text.size();
-        finished_ = s.finished;
-        splitter_.extend(s.text);
     }
+}
+
+std::optional<GrowingTuples::Ahead> GrowingTuples::ahead(std::size_t wanted)
+{
+    const std::size_t target = splitter_.position() + wanted;
+    while (!finished_ && !waitForEnd_ && known_ < target)
+        if (!waitFor(target))
+            return std::nullopt;
+    if (waitForEnd_)
+        return std::nullopt;
+    return Ahead{splitter_.text(), splitter_.position()};
+}
+
+// Waits until `length` characters are written, the text is complete or it was
+// given up (SIZE_MAX: until the end); a wake-up may come before.
+bool GrowingTuples::waitFor(std::size_t length)
+{
+    const GrowingText::Snapshot s = text_.waitBeyond(length - 1);
+    if (s.abandoned) {
+        abandoned_ = true;
+        return false;
+    }
+    known_ = s.text.size();
+    finished_ = s.finished;
+    splitter_.extend(s.text);
+    return true;
 }
 
 } // namespace vt

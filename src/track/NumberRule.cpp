@@ -86,14 +86,12 @@ std::optional<double> parseNumber(std::string_view text, char decimalSeparator)
     // gathered value wraps and is not used.
     std::uint64_t mantissa = 0;
     const char* const integerBegin = p;
-    for (; p < end && isDigit(*p); ++p)
-        mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+    p = gatherDigits(p, end, mantissa);
     const char* const integerEnd = p;
     const char* fractionBegin = p;
     if (p < end && *p == decimalSeparator)
         fractionBegin = ++p;
-    for (; p < end && isDigit(*p); ++p)
-        mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+    p = gatherDigits(p, end, mantissa);
     const char* const fractionEnd = p;
     if (integerEnd == integerBegin && fractionEnd == fractionBegin)
         return std::nullopt;

@@ -13,8 +13,12 @@
 namespace vt {
 namespace {
 
-// Tuples are split in blocks; the numbers and distances of a block are worked
-// out on all cores, then the block is accumulated in file order.
+// Runs of plain tuples (nearly every file holds nothing else) are split, read
+// and measured on all cores at once, a run per core, each run ending after a
+// blank. Anything else is split in file order in blocks whose numbers and
+// distances are worked out on all cores. Either way the tuples are then
+// accumulated in file order.
+constexpr std::size_t kRunBytes = 1 << 18;
 constexpr std::size_t kBlockSize = 1 << 13;
 constexpr std::size_t kParallelMinimum = 4096;
 
@@ -32,11 +36,30 @@ TextSpan spanOf(std::string_view part, const char* text)
     return {std::uint32_t(part.data() - text), std::uint32_t(part.size())};
 }
 
+unsigned coreCount()
+{
+    static const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
+    return cores;
+}
+
+// Runs work(i) for every i in [0, n), each on a thread of its own.
+template <typename Work>
+void eachOnItsOwnThread(std::size_t n, const Work& work)
+{
+    std::vector<std::thread> workers;
+    for (std::size_t i = 1; i < n; ++i)
+        workers.emplace_back([&work, i] { work(i); });
+    if (n > 0)
+        work(std::size_t(0));
+    for (auto& w : workers)
+        w.join();
+}
+
 // Runs work(begin, end) over [0, n) in one slice per core.
 template <typename Work>
 void parallelFor(std::size_t n, const Work& work)
 {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = coreCount();
     if (n < kParallelMinimum || cores == 1) {
         work(std::size_t(0), n);
         return;
@@ -75,6 +98,76 @@ void convert(std::vector<Tuple>& block, std::size_t begin, std::size_t end)
     }
 }
 
+// A point a segment starts from.
+struct SegmentStart {
+    ReducedLatitude reduced;
+    double lon = 0;
+};
+
+SegmentStart startOf(const Tuple& t) { return {t.reduced, *t.lon}; }
+
+// The segments ending at tuples [begin, end); before: where the segment to
+// tuple 0 starts. The first tuple of a load has no segment; its distance is
+// never read.
+void measure(std::vector<Tuple>& tuples, std::size_t begin, std::size_t end, const SegmentStart& before)
+{
+    for (std::size_t first = begin; first < end; first += kGroup) {
+        const std::size_t n = std::min(kGroup, end - first);
+        SegmentEnds segments[kGroup];
+        double distances[kGroup];
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t at = first + i;
+            const SegmentStart from = at == 0 ? before : startOf(tuples[at - 1]);
+            segments[i] = {from.reduced, from.lon, tuples[at].reduced, *tuples[at].lon};
+        }
+        vincentyDistances(segments, n, distances);
+        for (std::size_t i = 0; i < n; ++i)
+            tuples[first + i].distance = distances[i];
+    }
+}
+
+// One run of plain tuples, split and read on a thread of its own.
+struct PlainRun {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::vector<Tuple> tuples;
+    std::size_t stop = 0;     // where plain tuples stopped
+    bool whole = false;       // they reached the end of the run
+
+    void splitAndConvert(std::string_view text)
+    {
+        tuples.clear();
+        const std::string_view upToEnd = text.substr(0, end);
+        std::size_t pos = begin;
+        TupleTexts texts;
+        for (;;) {
+            while (pos < end && isTupleBlank(text[pos]))
+                ++pos;
+            if (pos == end || !readPlainTuple(upToEnd, pos, texts))
+                break;
+            tuples.emplace_back().texts = texts;
+        }
+        stop = pos;
+        whole = pos == end;
+        convert(tuples, 0, tuples.size());
+    }
+};
+
+// The whole text at hand from the start.
+class CompleteTuples {
+public:
+    explicit CompleteTuples(std::string_view text)
+        : splitter_(text)
+    {
+    }
+    bool next(TupleTexts& tuple) { return splitter_.next(tuple); }
+    std::optional<GrowingTuples::Ahead> ahead(std::size_t) { return GrowingTuples::Ahead{splitter_.text(), splitter_.position()}; }
+    void resumeAt(std::size_t pos) { splitter_.resumeAt(pos); }
+
+private:
+    TupleSplitter splitter_;
+};
+
 class Analyser {
 public:
     Analyser(const char* text, double resolution, const AnalysisOptions& options)
@@ -84,29 +177,86 @@ public:
     {
     }
 
-    // tuples: a TupleSplitter or GrowingTuples. sizeHint: the text's length, so
-    // short texts need no full block.
+    // tuples: CompleteTuples or GrowingTuples.
     template <typename Tuples>
-    TrackAnalysis run(Tuples& tuples, std::size_t sizeHint)
+    TrackAnalysis run(Tuples& tuples)
     {
-        std::vector<Tuple> block;
-        block.reserve(std::min(kBlockSize, sizeHint / 8 + 1));
+        runs_.resize(coreCount());
         bool more = true;
         while (more && !result_.error) {
-            block.clear();
-            TupleTexts texts;
-            while (block.size() < kBlockSize && (more = tuples.next(texts)))
-                block.emplace_back().texts = texts;
-            parallelFor(block.size(), [&block](std::size_t b, std::size_t e) { convert(block, b, e); });
-            block.resize(convertedPrefix(block));
-            parallelFor(block.size(), [this, &block](std::size_t b, std::size_t e) { measure(block, b, e); });
-            for (const Tuple& t : block)
-                accumulate(t);
+            if (const auto ahead = tuples.ahead(kRunBytes * runs_.size())) {
+                const std::size_t stop = analysePlainRuns(ahead->text, ahead->position);
+                if (stop != ahead->position) {
+                    tuples.resumeAt(stop);
+                    continue;
+                }
+            }
+            more = analyseBlock(tuples);
         }
         return std::move(result_);
     }
 
 private:
+    SegmentStart previous() const { return {prevReduced_, result_.FPrevLon}; }
+
+    // Up to a block of tuples in file order; false when the text is used up.
+    template <typename Tuples>
+    bool analyseBlock(Tuples& tuples)
+    {
+        block_.clear();
+        TupleTexts texts;
+        bool more = true;
+        while (block_.size() < kBlockSize && (more = tuples.next(texts)))
+            block_.emplace_back().texts = texts;
+        parallelFor(block_.size(), [this](std::size_t b, std::size_t e) { convert(block_, b, e); });
+        block_.resize(convertedPrefix(block_));
+        parallelFor(block_.size(), [this](std::size_t b, std::size_t e) { measure(block_, b, e, previous()); });
+        for (const Tuple& t : block_)
+            accumulate(t);
+        return more;
+    }
+
+    // The plain tuples from `from` on, as far as the text ahead holds whole
+    // ones; returns where they stopped.
+    std::size_t analysePlainRuns(std::string_view text, std::size_t from)
+    {
+        const std::size_t limit = std::min(text.size(), from + kRunBytes * runs_.size());
+        std::size_t end = limit; // after the last blank before the limit
+        while (end > from && !isTupleBlank(text[end - 1]))
+            --end;
+        if (end == from)
+            return from;
+        std::size_t runCount = 0;
+        for (std::size_t begin = from; begin < end && runCount < runs_.size(); ++runCount) {
+            std::size_t runEnd = runCount + 1 == runs_.size() ? end : std::min(end, begin + 1 + (end - from) / runs_.size());
+            while (runEnd < end && !isTupleBlank(text[runEnd - 1]))
+                ++runEnd;
+            runs_[runCount].begin = begin;
+            runs_[runCount].end = runEnd;
+            begin = runEnd;
+        }
+        eachOnItsOwnThread(runCount, [this, text](std::size_t i) { runs_[i].splitAndConvert(text); });
+
+        // A run counts only when every run before it was plain to its end.
+        std::size_t counted = 0;
+        while (counted < runCount && (counted == 0 || runs_[counted - 1].whole))
+            ++counted;
+        std::vector<SegmentStart> before(counted);
+        SegmentStart last = previous();
+        for (std::size_t i = 0; i < counted; ++i) {
+            before[i] = last;
+            if (!runs_[i].tuples.empty())
+                last = startOf(runs_[i].tuples.back());
+        }
+        eachOnItsOwnThread(counted, [this, &before](std::size_t i) {
+            measure(runs_[i].tuples, 0, runs_[i].tuples.size(), before[i]);
+        });
+        for (std::size_t i = 0; i < counted; ++i)
+            for (const Tuple& t : runs_[i].tuples)
+                accumulate(t);
+        return runs_[counted - 1].stop;
+    }
+
     // Tuples up to the first longitude or latitude that is no number. The first
     // tuple of a load names its longitude first, later ones their latitude
     // first, as the distance call converts them.
@@ -126,27 +276,6 @@ private:
             }
         }
         return block.size();
-    }
-
-    // The first tuple of a load has no segment; its distance is never read.
-    void measure(std::vector<Tuple>& block, std::size_t begin, std::size_t end) const
-    {
-        for (std::size_t first = begin; first < end; first += kGroup) {
-            const std::size_t n = std::min(kGroup, end - first);
-            SegmentEnds segments[kGroup];
-            double distances[kGroup];
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::size_t at = first + i;
-                SegmentEnds& s = segments[i];
-                s.from = at == 0 ? prevReduced_ : block[at - 1].reduced;
-                s.fromLon = at == 0 ? result_.FPrevLon : *block[at - 1].lon;
-                s.to = block[at].reduced;
-                s.toLon = *block[at].lon;
-            }
-            vincentyDistances(segments, n, distances);
-            for (std::size_t i = 0; i < n; ++i)
-                block[first + i].distance = distances[i];
-        }
     }
 
     void accumulate(const Tuple& t)
@@ -220,6 +349,8 @@ private:
     TrackAnalysis result_;
     bool pendingClimb_ = false;
     ReducedLatitude prevReduced_;
+    std::vector<Tuple> block_;
+    std::vector<PlainRun> runs_;
 };
 
 } // namespace
@@ -234,14 +365,14 @@ std::string conversionErrorMessage(std::string_view text)
 
 TrackAnalysis analyseTrack(std::string_view coordText, double resolution, const AnalysisOptions& options)
 {
-    TupleSplitter tuples(coordText);
-    return Analyser(coordText.data(), resolution, options).run(tuples, coordText.size());
+    CompleteTuples tuples(coordText);
+    return Analyser(coordText.data(), resolution, options).run(tuples);
 }
 
 std::optional<TrackAnalysis> analyseGrowingTrack(GrowingText& coordText, double resolution, const AnalysisOptions& options)
 {
     GrowingTuples tuples(coordText);
-    TrackAnalysis result = Analyser(coordText.data(), resolution, options).run(tuples, kBlockSize * 8);
+    TrackAnalysis result = Analyser(coordText.data(), resolution, options).run(tuples);
     if (tuples.abandoned())
         return std::nullopt;
     return result;

@@ -1,13 +1,7 @@
 #include "TupleSplitter.h"
 
-
 namespace vt {
 namespace {
-
-// All four blanks lie at or below the space, so most characters take one comparison.
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n'); }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Maximal runs of characters other than the comma.
 int commaFields(std::string_view token)
@@ -34,21 +28,21 @@ TupleSplitter::TupleSplitter(std::string_view coordText)
 void TupleSplitter::extend(std::string_view longerText)
 {
     std::size_t end = longerText.size();
-    while (end > pos_ && isBlank(longerText[end - 1]))
+    while (end > pos_ && isTupleBlank(longerText[end - 1]))
         --end;
     text_ = longerText.substr(0, end);
 }
 
 void TupleSplitter::strip()
 {
-    while (pos_ < text_.size() && isBlank(text_[pos_]))
+    while (pos_ < text_.size() && isTupleBlank(text_[pos_]))
         ++pos_;
 }
 
 std::size_t TupleSplitter::findBlank() const
 {
     for (std::size_t i = pos_; i < text_.size(); ++i)
-        if (isBlank(text_[i]))
+        if (isTupleBlank(text_[i]))
             return i;
     return std::string_view::npos;
 }
@@ -69,7 +63,7 @@ TupleSplitter::Token TupleSplitter::scanToken() const
     Token token;
     for (std::size_t i = pos_; i < text_.size(); ++i) {
         const char c = text_[i];
-        if (isBlank(c)) {
+        if (isTupleBlank(c)) {
             token.end = i;
             break;
         }
@@ -79,16 +73,13 @@ TupleSplitter::Token TupleSplitter::scanToken() const
     return token;
 }
 
-// The usual "lon,lat,alt" with a blank after it, each field a plain decimal
-// ([sign]digits[.digits]), split and read in one pass: most files hold nothing
-// else. False, with nothing consumed, for anything the pass does not know.
-bool TupleSplitter::readPlainUsual(TupleTexts& tuple)
+bool readPlainTuple(std::string_view whole, std::size_t& pos, TupleTexts& tuple)
 {
-    const char* const text = text_.data();
-    const std::size_t size = text_.size();
+    const char* const text = whole.data();
+    const std::size_t size = whole.size();
     std::string_view* const fields[3] = {&tuple.lon, &tuple.lat, &tuple.alt};
     ReadNumbers& read = tuple.numbers;
-    std::size_t i = pos_;
+    std::size_t i = pos;
     for (int field = 0; field < 3; ++field) {
         const std::size_t start = i;
         bool negative = false;
@@ -96,29 +87,27 @@ bool TupleSplitter::readPlainUsual(TupleTexts& tuple)
             negative = text[i++] == '-';
         std::uint64_t mantissa = 0;
         const std::size_t integerStart = i;
-        for (; i < size && isDigit(text[i]); ++i)
-            mantissa = mantissa * 10 + std::uint64_t(text[i] - '0');
+        i = std::size_t(gatherDigits(text + i, text + size, mantissa) - text);
         std::size_t digits = i - integerStart;
         std::size_t fractionDigits = 0;
         if (i < size && text[i] == '.') {
             const std::size_t fractionStart = ++i;
-            for (; i < size && isDigit(text[i]); ++i)
-                mantissa = mantissa * 10 + std::uint64_t(text[i] - '0');
+            i = std::size_t(gatherDigits(text + i, text + size, mantissa) - text);
             fractionDigits = i - fractionStart;
             digits += fractionDigits;
         }
-        if (digits == 0 || i >= size || (field < 2 ? text[i] != ',' : !isBlank(text[i])))
+        if (digits == 0 || i >= size || (field < 2 ? text[i] != ',' : !isTupleBlank(text[i])))
             return false;
         if (!isExactDecimal(mantissa, digits, -int(fractionDigits)))
             return false;
         read.mantissa[field] = mantissa;
         read.fractionDigits[field] = std::uint8_t(fractionDigits);
         read.negative[field] = negative;
-        *fields[field] = text_.substr(start, i - start);
+        *fields[field] = whole.substr(start, i - start);
         ++i;
     }
     read.valid = true;
-    pos_ = i;
+    pos = i;
     return true;
 }
 
@@ -146,7 +135,7 @@ TupleSplitter::Step TupleSplitter::nextUsual(TupleTexts& tuple)
 {
     strip();
     tuple.numbers.valid = false;
-    if (readPlainUsual(tuple))
+    if (readPlainTuple(text_, pos_, tuple))
         return Step::Tuple;
     const Token token = scanToken();
     if (token.end == std::string_view::npos)
@@ -160,7 +149,7 @@ bool TupleSplitter::next(TupleTexts& tuple)
         return false;
     strip();
     tuple.numbers.valid = false;
-    if (readPlainUsual(tuple))
+    if (readPlainTuple(text_, pos_, tuple))
         return true;
     const Token shape = scanToken();
     if (takeUsual(shape, tuple))

@@ -27,6 +27,20 @@ struct TupleTexts {
     ReadNumbers numbers;
 };
 
+// Tab, CR and LF separate tuples like a blank.
+inline bool isTupleBlank(char c)
+{
+    // All four blanks lie at or below the space, so most characters take one comparison.
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
+}
+
+// The usual "lon,lat,alt" at pos with a blank after it, each field a plain
+// decimal ([sign]digits[.digits]), split and read in one pass: pos moves past
+// the blank. False, with pos unchanged, for anything else. Such a tuple splits
+// the same whatever text follows, so separate runs of them can be split side
+// by side.
+bool readPlainTuple(std::string_view text, std::size_t& pos, TupleTexts& tuple);
+
 // Splits coordinate text into tuples. Tab, CR and LF separate like a blank, and
 // blanks at both ends are dropped first, so indented CDATA loads.
 class TupleSplitter {
@@ -46,6 +60,13 @@ public:
     // The same text, written further; splitting goes on where it stopped.
     void extend(std::string_view longerText);
 
+    // The text as far as it is known (blanks at its end left out) and where
+    // splitting stands; resumeAt moves on to a place past tuples taken
+    // elsewhere (readPlainTuple).
+    std::string_view text() const { return text_; }
+    std::size_t position() const { return pos_; }
+    void resumeAt(std::size_t pos) { pos_ = pos; }
+
 private:
     // Where the token at pos_ ends (npos: with the text) and where its first
     // commas lie, found in one pass.
@@ -55,7 +76,6 @@ private:
         int commaCount = 0;
     };
     Token scanToken() const;
-    bool readPlainUsual(TupleTexts& tuple);
     bool takeUsual(const Token& token, TupleTexts& tuple);
     void strip();
     std::string_view takeBeforeComma();

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -44,6 +47,35 @@ TEST(NumberRule, ReadsNumbersByTheFileRule)
         ASSERT_EQ(got.has_value(), c.value.has_value()) << '"' << c.text << '"';
         if (got)
             EXPECT_DOUBLE_EQ(*got, *c.value) << '"' << c.text << '"';
+    }
+}
+
+// Long digit runs are gathered eight bytes at a time: every length, every
+// position of the first other byte (including the neighbours of '0' and '9'),
+// and the exactly rounded step must read as the C library reads.
+TEST(NumberRule, LongNumbersReadAsTheCLibraryReadsThem)
+{
+    std::mt19937 random(7);
+    const char digits[] = "0123456789";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        if (random() % 4 == 0)
+            text += '-';
+        for (int n = int(random() % 22); n > 0; --n)
+            text += digits[random() % 10];
+        if (random() % 2) {
+            text += '.';
+            for (int n = int(random() % 22); n > 0; --n)
+                text += digits[random() % 10];
+        }
+        if (text.find_first_of(digits) == std::string::npos)
+            continue;
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const auto got = vt::parseNumber(text);
+        ASSERT_TRUE(got) << text;
+        ASSERT_EQ(*got, expected) << text;
+        for (const char* tail : {"/", ":", "\xc3\xa9", "a"})
+            ASSERT_FALSE(vt::parseNumber(text + tail + "12345678")) << text << tail;
     }
 }
 

@@ -105,3 +105,39 @@ TEST(StreamedLoad, LayoutsThatStopOrEndTheStream)
     }
     std::remove(path.c_str());
 }
+
+// Runs of plain tuples are split and measured side by side. The same ride with
+// every altitude written with an exponent goes tuple by tuple, and must come
+// out with the same figures, also when odd tuples switch between the two ways.
+TEST(StreamedLoad, PlainRunsAgreeWithTupleByTuple)
+{
+    std::string plain, exponent;
+    for (std::size_t i = 0; i < 120000; ++i) {
+        const std::string lonLat = std::to_string(8 + i * 3e-5) + "," + std::to_string(47 + (i % 977) * 4e-5) + ",";
+        std::string alt = std::to_string(400 + (i * 7 % 50) + (i % 3) * 0.25);
+        plain += lonLat + alt + " ";
+        alt.erase(alt.find('.'), 1);
+        exponent += lonLat + alt + "e-6 ";
+        if (i % 40000 == 39999) { // odd tuples, split by the general steps in both texts
+            plain += "8.5,47.5,1e2 -8.4,47.4,,300 ";
+            exponent += "8.5,47.5,1e2 -8.4,47.4,,300 ";
+        }
+    }
+    const vt::TrackAnalysis a = vt::analyseTrack(plain, 1.5), b = vt::analyseTrack(exponent, 1.5);
+    EXPECT_EQ(a.tupleCount, b.tupleCount);
+    EXPECT_EQ(a.FTotalDistance, b.FTotalDistance);
+    EXPECT_EQ(a.FClimb, b.FClimb);
+    EXPECT_EQ(a.FMinHeight, b.FMinHeight);
+    EXPECT_EQ(a.FMaxHeight, b.FMaxHeight);
+    EXPECT_EQ(a.seriesY, b.seriesY);
+    EXPECT_EQ(a.seriesLabel, b.seriesLabel);
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        ASSERT_EQ(a.rows[i].diffr, b.rows[i].diffr) << i;
+        ASSERT_EQ(a.rows[i].lengthKm, b.rows[i].lengthKm) << i;
+        ASSERT_EQ(a.rows[i].showsClimb, b.rows[i].showsClimb) << i;
+        ASSERT_EQ(a.rows[i].lat.in(plain), b.rows[i].lat.in(exponent)) << i;
+    }
+    EXPECT_GT(a.FTotalDistance, 0);
+    EXPECT_GT(a.FClimb, 0);
+}
