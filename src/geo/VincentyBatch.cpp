@@ -1,19 +1,23 @@
 #include "VincentyBatch.h"
 
 #ifdef VT_VECTOR_MATHS
-#include "VincentyAvx2.h"
+#include "VincentyVector.h"
 #endif
 
 namespace vt {
 namespace {
 
-bool hasAvx2()
+enum class VectorUnit { None, Avx2, Avx512 };
+
+VectorUnit vectorUnit()
 {
 #ifdef VT_VECTOR_MATHS
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
+    static const VectorUnit unit = __builtin_cpu_supports("avx512f") ? VectorUnit::Avx512
+        : __builtin_cpu_supports("avx2")                            ? VectorUnit::Avx2
+                                                                    : VectorUnit::None;
+    return unit;
 #else
-    return false;
+    return VectorUnit::None;
 #endif
 }
 
@@ -22,8 +26,14 @@ bool hasAvx2()
 void vincentyDistances(const SegmentEnds* segments, std::size_t count, double* distances)
 {
 #ifdef VT_VECTOR_MATHS
-    if (hasAvx2())
+    switch (vectorUnit()) {
+    case VectorUnit::Avx512:
+        return vincenty::distancesAvx512(segments, count, distances);
+    case VectorUnit::Avx2:
         return vincenty::distancesAvx2(segments, count, distances);
+    case VectorUnit::None:
+        break;
+    }
 #endif
     for (std::size_t i = 0; i < count; ++i)
         distances[i] = VincentyDistance(segments[i].from, segments[i].fromLon, segments[i].to, segments[i].toLon, nullptr);
@@ -32,8 +42,14 @@ void vincentyDistances(const SegmentEnds* segments, std::size_t count, double* d
 void reducedLatitudes(const double* latDegrees, std::size_t count, ReducedLatitude* out)
 {
 #ifdef VT_VECTOR_MATHS
-    if (hasAvx2())
+    switch (vectorUnit()) {
+    case VectorUnit::Avx512:
+        return vincenty::reducedLatitudesAvx512(latDegrees, count, out);
+    case VectorUnit::Avx2:
         return vincenty::reducedLatitudesAvx2(latDegrees, count, out);
+    case VectorUnit::None:
+        break;
+    }
 #endif
     for (std::size_t i = 0; i < count; ++i)
         out[i] = reducedLatitude(latDegrees[i]);

@@ -6,9 +6,12 @@
 // on. Maths names the value and mask types and supplies splat(x) (x in every
 // lane) and, lane by lane, select(mask, a, b), any(mask), sqrt, abs, sin, cos,
 // tan and atan2.
+#include "VincentyBatch.h"
 #include "VincentyConstants.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace vt::vincenty {
 
@@ -89,6 +92,44 @@ typename Maths::Value distanceLanes(typename Maths::Value sinU1, typename Maths:
         *bearing = Maths::select(noDistance, none, Maths::atan2(y, x));
     }
     return distance;
+}
+
+// Many segments, N side by side (Maths::Value holds N lanes). A short last
+// group repeats its last item in the spare lanes.
+template <typename Maths, std::size_t N>
+void distanceBatch(const SegmentEnds* segments, std::size_t count, double* distances)
+{
+    using V = typename Maths::Value;
+    for (std::size_t first = 0; first < count; first += N) {
+        const std::size_t n = std::min(N, count - first);
+        V sinU1, cosU1, sinU2, cosU2, L;
+        for (std::size_t i = 0; i < N; ++i) {
+            const SegmentEnds& s = segments[first + std::min(i, n - 1)];
+            sinU1[i] = s.from.sinU;
+            cosU1[i] = s.from.cosU;
+            sinU2[i] = s.to.sinU;
+            cosU2[i] = s.to.cosU;
+            L[i] = (s.toLon - s.fromLon) * kDegToRad;
+        }
+        const V d = distanceLanes<Maths>(sinU1, cosU1, sinU2, cosU2, L, nullptr);
+        for (std::size_t i = 0; i < n; ++i)
+            distances[first + i] = d[i];
+    }
+}
+
+template <typename Maths, std::size_t N>
+void reducedLatitudeBatch(const double* latDegrees, std::size_t count, ReducedLatitude* out)
+{
+    using V = typename Maths::Value;
+    for (std::size_t first = 0; first < count; first += N) {
+        const std::size_t n = std::min(N, count - first);
+        V lat, sinU, cosU;
+        for (std::size_t i = 0; i < N; ++i)
+            lat[i] = latDegrees[first + std::min(i, n - 1)];
+        reducedLatitudeLanes<Maths>(lat, sinU, cosU);
+        for (std::size_t i = 0; i < n; ++i)
+            out[first + i] = {sinU[i], cosU[i]};
+    }
 }
 
 // One lane with the C library's functions.

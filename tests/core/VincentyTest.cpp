@@ -1,5 +1,8 @@
 #include "Vincenty.h"
 #include "VincentyBatch.h"
+#if defined(__x86_64__)
+#include "VincentyVector.h"
+#endif
 
 #include <GeographicLib/Geodesic.hpp>
 #include <gtest/gtest.h>
@@ -63,8 +66,8 @@ TEST(Vincenty, AgreesWithGeographicLibBelowOneKilometre)
     }
 }
 
-// The batch path (vector maths on most processors) gives the one-segment
-// figures, whatever else shares its batch.
+// Every batch path this processor has (vector maths on most) gives the
+// one-segment figures, whatever else shares its batch.
 TEST(Vincenty, BatchAgreesWithOneByOne)
 {
     std::vector<double> lat1, lon1, lat2, lon2;
@@ -79,20 +82,39 @@ TEST(Vincenty, BatchAgreesWithOneByOne)
     }
     lat1.push_back(NAN), lon1.push_back(0), lat2.push_back(1), lon2.push_back(1);
 
+    struct Path {
+        const char* name;
+        bool available;
+        void (*reduced)(const double*, std::size_t, vt::ReducedLatitude*);
+        void (*distances)(const vt::SegmentEnds*, std::size_t, double*);
+    };
+    const Path paths[] = {
+        {"best", true, vt::reducedLatitudes, vt::vincentyDistances},
+#if defined(__x86_64__)
+        {"avx2", bool(__builtin_cpu_supports("avx2")), vt::vincenty::reducedLatitudesAvx2, vt::vincenty::distancesAvx2},
+        {"avx512", bool(__builtin_cpu_supports("avx512f")), vt::vincenty::reducedLatitudesAvx512,
+            vt::vincenty::distancesAvx512},
+#endif
+    };
     const std::size_t n = lat1.size();
-    std::vector<vt::ReducedLatitude> from(n), to(n);
-    vt::reducedLatitudes(lat1.data(), n, from.data());
-    vt::reducedLatitudes(lat2.data(), n, to.data());
-    std::vector<vt::SegmentEnds> segments;
-    for (std::size_t i = 0; i < n; ++i)
-        segments.push_back({from[i], lon1[i], to[i], lon2[i]});
-    std::vector<double> batch(n);
-    vt::vincentyDistances(segments.data(), n, batch.data());
-    for (std::size_t i = 0; i < n; ++i) {
-        double bearing = 0;
-        const double alone = vt::VincentyDistance(lat1[i], lon1[i], lat2[i], lon2[i], bearing);
-        EXPECT_NEAR(batch[i], alone, 1e-6) << lat1[i] << "," << lon1[i] << " -> " << lat2[i] << "," << lon2[i];
-        EXPECT_EQ(batch[i] == 0, alone == 0) << i;
+    for (const Path& path : paths) {
+        if (!path.available)
+            continue;
+        SCOPED_TRACE(path.name);
+        std::vector<vt::ReducedLatitude> from(n), to(n);
+        path.reduced(lat1.data(), n, from.data());
+        path.reduced(lat2.data(), n, to.data());
+        std::vector<vt::SegmentEnds> segments;
+        for (std::size_t i = 0; i < n; ++i)
+            segments.push_back({from[i], lon1[i], to[i], lon2[i]});
+        std::vector<double> batch(n);
+        path.distances(segments.data(), n, batch.data());
+        for (std::size_t i = 0; i < n; ++i) {
+            double bearing = 0;
+            const double alone = vt::VincentyDistance(lat1[i], lon1[i], lat2[i], lon2[i], bearing);
+            ASSERT_NEAR(batch[i], alone, 1e-6) << lat1[i] << "," << lon1[i] << " -> " << lat2[i] << "," << lon2[i];
+            ASSERT_EQ(batch[i] == 0, alone == 0) << i;
+        }
     }
 }
 
