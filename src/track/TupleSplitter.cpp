@@ -1,5 +1,7 @@
 #include "TupleSplitter.h"
 
+#include <cstdint>
+
 namespace vt {
 namespace {
 
@@ -15,6 +17,40 @@ int commaFields(std::string_view token)
         inField = fieldChar;
     }
     return fields;
+}
+
+// A plain decimal ([sign]digits[.digits]) as one exact division reads it.
+struct PlainField {
+    const char* end = nullptr; // the character after it, which lies before the text's end
+    std::uint64_t mantissa = 0;
+    std::uint8_t fractionDigits = 0;
+    bool negative = false;
+};
+
+// Kept in locals until the whole tuple is read: stores through the tuple
+// would make the compiler read the text's bytes again.
+[[gnu::always_inline]] inline bool readPlainField(const char* p, const char* end, PlainField& field)
+{
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+'))
+        negative = *p++ == '-';
+    std::uint64_t mantissa = 0;
+    // Whole parts are short: one by one costs less than eight at a time.
+    const char* const integerStart = p;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p)
+        mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+    std::size_t digits = std::size_t(p - integerStart);
+    std::size_t fractionDigits = 0;
+    if (p < end && *p == '.') {
+        const char* const fractionStart = ++p;
+        p = gatherDigits(p, end, mantissa);
+        fractionDigits = std::size_t(p - fractionStart);
+        digits += fractionDigits;
+    }
+    if (digits == 0 || p >= end || !isExactDecimal(mantissa, digits, -int(fractionDigits)))
+        return false;
+    field = {p, mantissa, std::uint8_t(fractionDigits), negative};
+    return true;
 }
 
 } // namespace
@@ -76,38 +112,18 @@ TupleSplitter::Token TupleSplitter::scanToken() const
 bool readPlainTuple(std::string_view whole, std::size_t& pos, TupleTexts& tuple)
 {
     const char* const text = whole.data();
-    const std::size_t size = whole.size();
-    std::string_view* const fields[3] = {&tuple.lon, &tuple.lat, &tuple.alt};
-    ReadNumbers& read = tuple.numbers;
-    std::size_t i = pos;
-    for (int field = 0; field < 3; ++field) {
-        const std::size_t start = i;
-        bool negative = false;
-        if (i < size && (text[i] == '-' || text[i] == '+'))
-            negative = text[i++] == '-';
-        std::uint64_t mantissa = 0;
-        const std::size_t integerStart = i;
-        i = std::size_t(gatherDigits(text + i, text + size, mantissa) - text);
-        std::size_t digits = i - integerStart;
-        std::size_t fractionDigits = 0;
-        if (i < size && text[i] == '.') {
-            const std::size_t fractionStart = ++i;
-            i = std::size_t(gatherDigits(text + i, text + size, mantissa) - text);
-            fractionDigits = i - fractionStart;
-            digits += fractionDigits;
-        }
-        if (digits == 0 || i >= size || (field < 2 ? text[i] != ',' : !isTupleBlank(text[i])))
-            return false;
-        if (!isExactDecimal(mantissa, digits, -int(fractionDigits)))
-            return false;
-        read.mantissa[field] = mantissa;
-        read.fractionDigits[field] = std::uint8_t(fractionDigits);
-        read.negative[field] = negative;
-        *fields[field] = whole.substr(start, i - start);
-        ++i;
-    }
-    read.valid = true;
-    pos = i;
+    const char* const end = text + whole.size();
+    PlainField lon, lat, alt;
+    if (!readPlainField(text + pos, end, lon) || *lon.end != ','
+        || !readPlainField(lon.end + 1, end, lat) || *lat.end != ','
+        || !readPlainField(lat.end + 1, end, alt) || !isTupleBlank(*alt.end))
+        return false;
+    tuple.lon = {text + pos, std::size_t(lon.end - (text + pos))};
+    tuple.lat = {lon.end + 1, std::size_t(lat.end - (lon.end + 1))};
+    tuple.alt = {lat.end + 1, std::size_t(alt.end - (lat.end + 1))};
+    tuple.numbers = {true, {lon.negative, lat.negative, alt.negative},
+        {lon.fractionDigits, lat.fractionDigits, alt.fractionDigits}, {lon.mantissa, lat.mantissa, alt.mantissa}};
+    pos = std::size_t(alt.end + 1 - text);
     return true;
 }
 
