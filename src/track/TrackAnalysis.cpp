@@ -150,6 +150,8 @@ struct PlainRun {
         stop = pos;
         whole = pos == end;
         convert(tuples, 0, tuples.size());
+        // The segment to the first tuple starts in the run before.
+        measure(tuples, 1, tuples.size(), {});
     }
 };
 
@@ -241,19 +243,12 @@ private:
         std::size_t counted = 0;
         while (counted < runCount && (counted == 0 || runs_[counted - 1].whole))
             ++counted;
-        std::vector<SegmentStart> before(counted);
-        SegmentStart last = previous();
         for (std::size_t i = 0; i < counted; ++i) {
-            before[i] = last;
-            if (!runs_[i].tuples.empty())
-                last = startOf(runs_[i].tuples.back());
-        }
-        eachOnItsOwnThread(counted, [this, &before](std::size_t i) {
-            measure(runs_[i].tuples, 0, runs_[i].tuples.size(), before[i]);
-        });
-        for (std::size_t i = 0; i < counted; ++i)
-            for (const Tuple& t : runs_[i].tuples)
+            std::vector<Tuple>& tuples = runs_[i].tuples;
+            measure(tuples, 0, std::min<std::size_t>(1, tuples.size()), previous());
+            for (const Tuple& t : tuples)
                 accumulate(t);
+        }
         return runs_[counted - 1].stop;
     }
 
