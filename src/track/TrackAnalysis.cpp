@@ -23,6 +23,11 @@ constexpr std::size_t kBlockSize = 1 << 13;
 constexpr std::size_t kParallelMinimum = 4096;
 
 struct Tuple {
+    explicit Tuple(const TupleTexts& split)
+        : texts(split)
+    {
+    }
+
     TupleTexts texts;
     std::optional<double> lat;
     std::optional<double> lon;
@@ -145,7 +150,7 @@ struct PlainRun {
                 ++pos;
             if (pos == end || !readPlainTuple(upToEnd, pos, texts))
                 break;
-            tuples.emplace_back().texts = texts;
+            tuples.emplace_back(texts);
         }
         stop = pos;
         whole = pos == end;
@@ -209,9 +214,9 @@ private:
         TupleTexts texts;
         bool more = true;
         while (block_.size() < kBlockSize && (more = tuples.next(texts)))
-            block_.emplace_back().texts = texts;
+            block_.emplace_back(texts);
         parallelFor(block_.size(), [this](std::size_t b, std::size_t e) { convert(block_, b, e); });
-        block_.resize(convertedPrefix(block_));
+        block_.erase(block_.begin() + std::ptrdiff_t(convertedPrefix(block_)), block_.end());
         parallelFor(block_.size(), [this](std::size_t b, std::size_t e) { measure(block_, b, e, previous()); });
         for (const Tuple& t : block_)
             accumulate(t);
