@@ -2,13 +2,13 @@
 
 #include "GrowingTuples.h"
 #include "NumberRule.h"
+#include "Parallel.h"
 #include "TupleSplitter.h"
-#include "VincentyBatch.h"
+#include "TupleSteps.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <thread>
 
 namespace vt {
 namespace {
@@ -20,145 +20,11 @@ namespace {
 // accumulated in file order.
 constexpr std::size_t kRunBytes = 1 << 18;
 constexpr std::size_t kBlockSize = 1 << 13;
-constexpr std::size_t kParallelMinimum = 4096;
-
-struct Tuple {
-    explicit Tuple(const TupleTexts& split)
-        : texts(split)
-    {
-    }
-
-    TupleTexts texts;
-    std::optional<double> lat;
-    std::optional<double> lon;
-    double height = 0;
-    ReducedLatitude reduced;
-    double distance = 0;
-};
 
 TextSpan spanOf(std::string_view part, const char* text)
 {
     return {std::uint32_t(part.data() - text), std::uint32_t(part.size())};
 }
-
-unsigned coreCount()
-{
-    static const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
-    return cores;
-}
-
-// Runs work(i) for every i in [0, n), each on a thread of its own.
-template <typename Work>
-void eachOnItsOwnThread(std::size_t n, const Work& work)
-{
-    std::vector<std::thread> workers;
-    for (std::size_t i = 1; i < n; ++i)
-        workers.emplace_back([&work, i] { work(i); });
-    if (n > 0)
-        work(std::size_t(0));
-    for (auto& w : workers)
-        w.join();
-}
-
-// Runs work(begin, end) over [0, n) in one slice per core.
-template <typename Work>
-void parallelFor(std::size_t n, const Work& work)
-{
-    const unsigned cores = coreCount();
-    if (n < kParallelMinimum || cores == 1) {
-        work(std::size_t(0), n);
-        return;
-    }
-    const std::size_t share = (n + cores - 1) / cores;
-    std::vector<std::thread> workers;
-    for (unsigned c = 1; c < cores; ++c) {
-        const std::size_t begin = std::min(n, c * share), end = std::min(n, begin + share);
-        workers.emplace_back([&work, begin, end] { work(begin, end); });
-    }
-    work(std::size_t(0), std::min(n, share));
-    for (auto& w : workers)
-        w.join();
-}
-
-// Tuples are handed to the vector maths in small groups from the stack.
-constexpr std::size_t kGroup = 64;
-
-void convert(std::vector<Tuple>& block, std::size_t begin, std::size_t end)
-{
-    for (std::size_t first = begin; first < end; first += kGroup) {
-        const std::size_t n = std::min(kGroup, end - first);
-        double lat[kGroup];
-        ReducedLatitude reduced[kGroup];
-        for (std::size_t i = 0; i < n; ++i) {
-            Tuple& t = block[first + i];
-            const ReadNumbers& read = t.texts.numbers;
-            t.lon = read.valid ? read.value(0) : parseNumber(t.texts.lon);
-            t.lat = read.valid ? read.value(1) : parseNumber(t.texts.lat);
-            t.height = read.valid ? read.value(2) : parseNumber(t.texts.alt).value_or(0.0);
-            lat[i] = t.lat.value_or(0.0); // a tuple without latitude ends the load before its distance
-        }
-        reducedLatitudes(lat, n, reduced);
-        for (std::size_t i = 0; i < n; ++i)
-            block[first + i].reduced = reduced[i];
-    }
-}
-
-// A point a segment starts from.
-struct SegmentStart {
-    ReducedLatitude reduced;
-    double lon = 0;
-};
-
-SegmentStart startOf(const Tuple& t) { return {t.reduced, *t.lon}; }
-
-// The segments ending at tuples [begin, end); before: where the segment to
-// tuple 0 starts. The first tuple of a load has no segment; its distance is
-// never read.
-void measure(std::vector<Tuple>& tuples, std::size_t begin, std::size_t end, const SegmentStart& before)
-{
-    for (std::size_t first = begin; first < end; first += kGroup) {
-        const std::size_t n = std::min(kGroup, end - first);
-        SegmentEnds segments[kGroup];
-        double distances[kGroup];
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t at = first + i;
-            const SegmentStart from = at == 0 ? before : startOf(tuples[at - 1]);
-            segments[i] = {from.reduced, from.lon, tuples[at].reduced, *tuples[at].lon};
-        }
-        vincentyDistances(segments, n, distances);
-        for (std::size_t i = 0; i < n; ++i)
-            tuples[first + i].distance = distances[i];
-    }
-}
-
-// One run of plain tuples, split and read on a thread of its own.
-struct PlainRun {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    std::vector<Tuple> tuples;
-    std::size_t stop = 0;     // where plain tuples stopped
-    bool whole = false;       // they reached the end of the run
-
-    void splitAndConvert(std::string_view text)
-    {
-        tuples.clear();
-        const std::string_view upToEnd = text.substr(0, end);
-        std::size_t pos = begin;
-        TupleTexts texts;
-        for (;;) {
-            while (pos < end && isTupleBlank(text[pos]))
-                ++pos;
-            if (pos == end || !readPlainTuple(upToEnd, pos, texts))
-                break;
-            tuples.emplace_back(texts);
-        }
-        stop = pos;
-        whole = pos == end;
-        convert(tuples, 0, tuples.size());
-        // The segment to the first tuple starts in the run before.
-        measure(tuples, 1, tuples.size(), {});
-    }
-};
 
 // The whole text at hand from the start.
 class CompleteTuples {
@@ -242,7 +108,7 @@ private:
             runs_[runCount].end = runEnd;
             begin = runEnd;
         }
-        eachOnItsOwnThread(runCount, [this, text](std::size_t i) { runs_[i].splitAndConvert(text); });
+        eachOnItsOwnThread(runCount, [this, text](std::size_t i) { runs_[i].analyse(text); });
 
         // A run counts only when every run before it was plain to its end.
         std::size_t counted = 0;
