@@ -19,6 +19,7 @@ namespace {
 // distances are worked out on all cores. Either way the tuples are then
 // accumulated in file order.
 constexpr std::size_t kRunBytes = 1 << 18;
+constexpr std::size_t kRunMinimum = 1 << 15;
 constexpr std::size_t kBlockSize = 1 << 13;
 
 TextSpan spanOf(std::string_view part, const char* text)
@@ -99,9 +100,11 @@ private:
             --end;
         if (end == from)
             return from;
+        // A short text is not worth a second thread.
+        const std::size_t runsWanted = std::clamp<std::size_t>((end - from) / kRunMinimum, 1, runs_.size());
         std::size_t runCount = 0;
-        for (std::size_t begin = from; begin < end && runCount < runs_.size(); ++runCount) {
-            std::size_t runEnd = runCount + 1 == runs_.size() ? end : std::min(end, begin + 1 + (end - from) / runs_.size());
+        for (std::size_t begin = from; begin < end && runCount < runsWanted; ++runCount) {
+            std::size_t runEnd = runCount + 1 == runsWanted ? end : std::min(end, begin + 1 + (end - from) / runsWanted);
             while (runEnd < end && !isTupleBlank(text[runEnd - 1]))
                 ++runEnd;
             runs_[runCount].begin = begin;
