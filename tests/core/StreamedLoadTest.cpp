@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,8 @@ void expectSameSpans(const std::vector<vt::CoordinatePair>& a, const std::vector
     }
 }
 
-void expectSameAnalysis(const vt::TrackAnalysis& a, const vt::TrackAnalysis& b)
+// Everything but where the texts lie.
+void expectSameFigures(const vt::TrackAnalysis& a, const vt::TrackAnalysis& b)
 {
     EXPECT_EQ(a.FMinHeight, b.FMinHeight);
     EXPECT_EQ(a.FMaxHeight, b.FMaxHeight);
@@ -33,13 +35,21 @@ void expectSameAnalysis(const vt::TrackAnalysis& a, const vt::TrackAnalysis& b)
     EXPECT_EQ(a.tupleCount, b.tupleCount);
     EXPECT_EQ(a.seriesY, b.seriesY);
     EXPECT_EQ(a.seriesLabel, b.seriesLabel);
-    expectSameSpans(a.pairs, b.pairs);
     ASSERT_EQ(a.rows.size(), b.rows.size());
     for (std::size_t i = 0; i < a.rows.size(); ++i) {
         ASSERT_EQ(a.rows[i].height, b.rows[i].height) << i;
+        ASSERT_EQ(a.rows[i].diffr, b.rows[i].diffr) << i;
         ASSERT_EQ(a.rows[i].lengthKm, b.rows[i].lengthKm) << i;
-        ASSERT_EQ(a.rows[i].lat.offset, b.rows[i].lat.offset) << i;
+        ASSERT_EQ(a.rows[i].showsClimb, b.rows[i].showsClimb) << i;
     }
+}
+
+void expectSameAnalysis(const vt::TrackAnalysis& a, const vt::TrackAnalysis& b)
+{
+    expectSameFigures(a, b);
+    expectSameSpans(a.pairs, b.pairs);
+    for (std::size_t i = 0; i < std::min(a.rows.size(), b.rows.size()); ++i)
+        ASSERT_EQ(a.rows[i].lat.offset, b.rows[i].lat.offset) << i;
 }
 
 void expectStreamedEqualsPlain(const std::string& path, int section)
@@ -124,20 +134,9 @@ TEST(StreamedLoad, PlainRunsAgreeWithTupleByTuple)
         }
     }
     const vt::TrackAnalysis a = vt::analyseTrack(plain, 1.5), b = vt::analyseTrack(exponent, 1.5);
-    EXPECT_EQ(a.tupleCount, b.tupleCount);
-    EXPECT_EQ(a.FTotalDistance, b.FTotalDistance);
-    EXPECT_EQ(a.FClimb, b.FClimb);
-    EXPECT_EQ(a.FMinHeight, b.FMinHeight);
-    EXPECT_EQ(a.FMaxHeight, b.FMaxHeight);
-    EXPECT_EQ(a.seriesY, b.seriesY);
-    EXPECT_EQ(a.seriesLabel, b.seriesLabel);
-    ASSERT_EQ(a.rows.size(), b.rows.size());
-    for (std::size_t i = 0; i < a.rows.size(); ++i) {
-        ASSERT_EQ(a.rows[i].diffr, b.rows[i].diffr) << i;
-        ASSERT_EQ(a.rows[i].lengthKm, b.rows[i].lengthKm) << i;
-        ASSERT_EQ(a.rows[i].showsClimb, b.rows[i].showsClimb) << i;
+    expectSameFigures(a, b);
+    for (std::size_t i = 0; i < std::min(a.rows.size(), b.rows.size()); ++i)
         ASSERT_EQ(a.rows[i].lat.in(plain), b.rows[i].lat.in(exponent)) << i;
-    }
     EXPECT_GT(a.FTotalDistance, 0);
     EXPECT_GT(a.FClimb, 0);
 }
