@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -83,6 +82,11 @@ int XMLCALL unknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
     return XML_STATUS_OK;
 }
 
+struct FileCloser {
+    int fd;
+    ~FileCloser() { ::close(fd); }
+};
+
 } // namespace
 
 class XmlScanner::Session {
@@ -128,6 +132,7 @@ public:
         return true;
     }
 
+    // Room for the next piece inside the parser; null when memory runs out.
     char* buffer(std::size_t size) { return static_cast<char*>(XML_GetBuffer(parser_, int(size))); }
 
     // Parses what was read into buffer(); false after a well-formedness error.
@@ -263,32 +268,30 @@ ScanProblem XmlScanner::scanText(std::string_view document)
 
 ScanProblem XmlScanner::scanFile(const std::string& path)
 {
-    ScanProblem problem;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const auto unreadable = [](int error) {
+        ScanProblem problem;
         problem.kind = ScanProblem::Kind::Unreadable;
-        problem.message = std::strerror(errno);
+        problem.message = std::strerror(error);
         return problem;
-    }
-    const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
-        ::close(*f);
-        delete f;
-    });
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return unreadable(errno);
+    const FileCloser closer{fd};
     Session session(*this);
     // The file is read straight into the parser's own buffer.
     static constexpr std::size_t kChunk = 1 << 20;
     for (;;) {
         char* const buffer = session.buffer(kChunk);
+        if (!buffer)
+            return unreadable(ENOMEM);
         std::size_t got = 0;
         while (got < kChunk) {
             const ssize_t n = ::read(fd, buffer + got, kChunk - got);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0) {
-                problem.kind = ScanProblem::Kind::Unreadable;
-                problem.message = std::strerror(errno);
-                return problem;
-            }
+            if (n < 0)
+                return unreadable(errno);
             if (n == 0)
                 break;
             got += std::size_t(n);
