@@ -67,6 +67,19 @@ std::uint64_t hundredths(const EightDigits& d)
     return whole;
 }
 
+bool exactDecimal(std::uint64_t mantissa, std::size_t digitCount, int power, bool negative, double& value)
+{
+    if (!isExactDecimal(mantissa, digitCount, power))
+        return false;
+    if (power <= 0) {
+        value = exactFraction(mantissa, unsigned(-power), negative);
+    } else {
+        const double magnitude = double(mantissa) * kPowersOfTen[power];
+        value = negative ? -magnitude : magnitude;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<double> parseNumber(std::string_view text, char decimalSeparator)

@@ -74,19 +74,6 @@ inline bool isExactDecimal(std::uint64_t mantissa, std::size_t digitCount, int p
     return digitCount <= 19 && mantissa <= (std::uint64_t(1) << 53) && power >= -22 && power <= 22;
 }
 
-inline bool exactDecimal(std::uint64_t mantissa, std::size_t digitCount, int power, bool negative, double& value)
-{
-    if (!isExactDecimal(mantissa, digitCount, power))
-        return false;
-    if (power <= 0) {
-        value = exactFraction(mantissa, unsigned(-power), negative);
-    } else {
-        const double magnitude = double(mantissa) * kPowersOfTen[power];
-        value = negative ? -magnitude : magnitude;
-    }
-    return true;
-}
-
 // Rounded to 8 significant digits, then fixed with two decimals; more than 8
 // digits before the separator switch to scientific notation.
 std::string formatTwoDecimals(double value, char decimalSeparator);
