@@ -128,7 +128,7 @@ TEST(StreamedLoad, PlainRunsAgreeWithTupleByTuple)
         plain += lonLat + alt + " ";
         alt.erase(alt.find('.'), 1);
         exponent += lonLat + alt + "e-6 ";
-        if (i % 40000 == 39999) { // odd tuples, split by the general steps in both texts
+        if (i % 9973 == 9972) { // odd tuples (at many places in the runs), split by the general steps in both texts
             plain += "8.5,47.5,1e2 -8.4,47.4,,300 ";
             exponent += "8.5,47.5,1e2 -8.4,47.4,,300 ";
         }
