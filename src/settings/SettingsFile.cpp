@@ -97,6 +97,11 @@ int SettingsFile::readLanguage() const
     return m_ini.readInteger(Lang, QStringLiteral("Numb"), 1033);
 }
 
+QString SettingsFile::readMapApiKey() const
+{
+    return m_ini.readString(QStringLiteral("Map"), QStringLiteral("ApiKey")).value_or(QString());
+}
+
 std::optional<QString> SettingsFile::writeGeneral(const CalculatorSettings& s, QChar decimalSeparator) const
 {
     return failure(m_ini.writeStrings(General, {

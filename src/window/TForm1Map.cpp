@@ -1,7 +1,7 @@
 // The map pane: its bridge, the page step of a load and the layer boxes.
 #include "TForm1.h"
 
-#include "IniFile.h"
+#include "SettingsFile.h"
 #include "MapBridge.h"
 #include "MapTemplate.h"
 #include "UserMessage.h"
@@ -26,7 +26,7 @@ bool TForm1::LoadMapTemplate(std::string& text)
 
 std::string TForm1::mapApiKey() const
 {
-    return vt::IniFile(FIniPath).readString(QStringLiteral("Map"), QStringLiteral("ApiKey")).value_or(QString()).toStdString();
+    return vt::SettingsFile(FIniPath).readMapApiKey().toStdString();
 }
 
 // The last step of a load. A section without tuples has no page and keeps the one already shown.

@@ -8,7 +8,8 @@
 namespace vt {
 
 // The settings file beside the executable: the calculator's inputs and the
-// climb resolution (section General) and the interface language (Lang).
+// climb resolution (section General), the interface language (Lang) and the
+// map service's key (Map). Every part reads and writes its keys here.
 class SettingsFile {
 public:
     explicit SettingsFile(QString iniPath);
@@ -30,6 +31,8 @@ public:
     // Missing or unreadable values give the defaults above.
     CalculatorSettings readGeneral(QChar decimalSeparator) const;
     int readLanguage() const;
+    // The map service's key; empty when none is set. Never logged or shown.
+    QString readMapApiKey() const;
 
     // Each returns "Unable to write to <full path>" when the file cannot be
     // written; the file is then as it was.
