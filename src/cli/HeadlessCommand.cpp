@@ -7,9 +7,10 @@
 #include "Summary.h"
 #include "Track.h"
 
-#include <QFile>
-
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <optional>
 #include <ostream>
 
@@ -66,8 +67,9 @@ std::optional<Request> parse(const std::vector<std::string>& args)
                 return std::nullopt;
             request.section = *n;
         } else if (a == "--resolution" && hasValue) {
+            // A negative step would count every descent as climb.
             const auto r = parseNumber(args[++i]);
-            if (!r)
+            if (!r || !std::isfinite(*r) || *r < 0)
                 return std::nullopt;
             request.resolution = *r;
         } else if (!a.starts_with("--") && !fileSeen) {
@@ -98,13 +100,28 @@ void printTable(const Track& track, std::ostream& out)
 }
 
 // The user named the output file, so an existing one is replaced.
-int exportCoordinates(const Request& request, std::ostream& err)
+int exportSection(const Request& request, std::ostream& err)
 {
-    const QString outPath = QFile::decodeName(request.exportPath->c_str());
-    const auto message = SaveCoordinatesCsv(QFile::decodeName(request.file.c_str()), request.section, outPath);
-    if (!message)
+    const auto result = exportCoordinates(request.file, request.section, *request.exportPath);
+    if (!result.warning.empty())
+        err << "velotrace: warning: " << result.warning << '\n';
+    if (!result.failure)
         return kDone;
-    err << "velotrace: nothing exported to " << *request.exportPath << ": " << message->toStdString() << '\n';
+    err << "velotrace: nothing exported to " << *request.exportPath << ": " << *result.failure << '\n';
+    return kFileError;
+}
+
+// Output that did not arrive is no success: a full disk, a closed stdout.
+int checkWritten(std::ostream& out, std::ostream& err)
+{
+    out.flush();
+    if (out)
+        return kDone;
+    const int error = errno;
+    err << "velotrace: the output could not be written";
+    if (error != 0)
+        err << ": " << std::strerror(error);
+    err << '\n';
     return kFileError;
 }
 
@@ -126,7 +143,7 @@ int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
         return kUsage;
     }
     if (request->exportPath) {
-        const int code = exportCoordinates(*request, err);
+        const int code = exportSection(*request, err);
         if (code != kDone || !(request->summary || request->table || request->page))
             return code;
     }
@@ -149,11 +166,11 @@ int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     track.load(request->file, request->resolution, options);
 
     if (track.problem.kind == ScanProblem::Kind::Unreadable) {
-        err << "velotrace: " << describeProblem(track.problem, request->file) << '\n';
+        err << "velotrace: " << describeProblem(track.problem, request->file, 0) << '\n';
         return kFileError;
     }
     if (track.problem)
-        err << "velotrace: warning: " << describeProblem(track.problem, request->file) << '\n';
+        err << "velotrace: warning: " << describeProblem(track.problem, request->file, track.analysis.tupleCount) << '\n';
     if (track.analysis.error) {
         err << "velotrace: " << *track.analysis.error << '\n';
         return kBadCoordinate;
@@ -168,7 +185,7 @@ int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
         const std::string page = assembleMapPage(mapTemplate, track.capture.FCoordText, track.analysis.pairs);
         out.write(page.data(), std::streamsize(page.size()));
     }
-    return kDone;
+    return checkWritten(out, err);
 }
 
 } // namespace vt

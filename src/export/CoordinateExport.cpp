@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace vt {
 
@@ -35,44 +38,109 @@ QString fileErrorText(int errorCode)
     }
 }
 
+QString saveFailureReason(int errorCode)
+{
+    switch (errorCode) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("the folder does not exist");
+    case ENAMETOOLONG:
+        return QStringLiteral("the name is too long");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("there is no permission to write there");
+    case EROFS:
+        return QStringLiteral("the disk is read-only");
+    case EISDIR:
+        return QStringLiteral("it is a folder");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("the disk is full");
+    default:
+        return QString::fromLocal8Bit(std::strerror(errorCode));
+    }
+}
+
 namespace {
 
-// Every blank becomes a line end; a CDATA text keeps its own breaks and tabs.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// One tuple a line: the text splits at every run of blanks, also the line
+// breaks and indentation a CDATA section brings, so no line is empty.
 std::string coordinateLines(std::string_view coordText)
 {
-    const auto blanks = std::size_t(std::count(coordText.begin(), coordText.end(), ' '));
     std::string lines;
-    lines.reserve(coordText.size() + blanks);
-    for (std::size_t start = 0;;) {
-        const std::size_t blank = coordText.find(' ', start);
-        lines.append(coordText.substr(start, blank - start));
-        if (blank == std::string_view::npos)
+    lines.reserve(coordText.size() + coordText.size() / 8);
+    std::size_t at = 0;
+    for (;;) {
+        while (at < coordText.size() && isBlank(coordText[at]))
+            ++at;
+        if (at == coordText.size())
             return lines;
-        lines += "\r\n";
-        start = blank + 1;
+        std::size_t end = at;
+        while (end < coordText.size() && !isBlank(coordText[end]))
+            ++end;
+        if (!lines.empty())
+            lines += "\r\n";
+        lines.append(coordText.substr(at, end - at));
+        at = end;
     }
+}
+
+std::size_t lineCount(std::string_view lines)
+{
+    return lines.empty() ? 0 : 1 + std::size_t(std::count(lines.begin(), lines.end(), '\n'));
+}
+
+// Through any link: writing the export over its own input would lose the ride.
+bool sameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
 }
 
 } // namespace
 
-std::optional<QString> SaveCoordinatesCsv(const QString& trackPath, int section, const QString& outPath)
+CoordinateExportResult exportCoordinates(const std::string& trackPath, int section, const std::string& outPath)
 {
+    CoordinateExportResult result;
+    if (sameFile(trackPath, outPath)) {
+        result.failure = outPath + " is the track file itself";
+        return result;
+    }
     // A track of its own: the loaded one's rows point into its coordinate text.
     Track track;
     track.capture.FSection = section;
-    const std::string path = QFile::encodeName(trackPath).toStdString();
-    const ScanProblem problem = track.scan(path);
+    const ScanProblem problem = track.scan(trackPath);
     if (problem.kind == ScanProblem::Kind::Unreadable)
-        return QString::fromStdString(describeProblem(problem, path));
-    if (int(track.capture.sections.size()) < section)
-        return QStringLiteral("%1 holds no section %2").arg(trackPath).arg(section);
-    if (track.capture.FCoordText.empty())
-        return QStringLiteral("Section %1 of %2 holds no coordinates").arg(section).arg(trackPath);
+        result.failure = describeProblem(problem, trackPath, 0);
+    else if (int(track.capture.sections.size()) < section)
+        result.failure = trackPath + " holds no section " + std::to_string(section);
+    else if (track.capture.FCoordText.empty())
+        result.failure = "Section " + std::to_string(section) + " of " + trackPath + " holds no coordinates";
+    if (result.failure) {
+        if (problem)
+            result.failure = describeProblem(problem, trackPath, 0);
+        return result;
+    }
 
-    const int error = replaceFileContents(QFile::encodeName(outPath).toStdString(), coordinateLines(track.capture.FCoordText));
-    if (error != 0)
-        return fileErrorText(error);
-    return std::nullopt;
+    const std::string lines = coordinateLines(track.capture.FCoordText);
+    result.systemError = replaceFileContents(outPath, lines);
+    if (result.systemError != 0)
+        result.failure = fileErrorText(result.systemError).toStdString();
+    else if (problem)
+        result.warning = describeProblem(problem, trackPath, lineCount(lines));
+    return result;
+}
+
+std::optional<QString> SaveCoordinatesCsv(const QString& trackPath, int section, const QString& outPath)
+{
+    const auto result = exportCoordinates(QFile::encodeName(trackPath).toStdString(), section,
+        QFile::encodeName(outPath).toStdString());
+    if (!result.failure)
+        return std::nullopt;
+    return QString::fromStdString(*result.failure);
 }
 
 } // namespace vt

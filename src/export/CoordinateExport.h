@@ -2,6 +2,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace vt {
 
@@ -9,10 +10,21 @@ namespace vt {
 // the system error `errorCode` (an errno value).
 QString fileErrorText(int errorCode);
 
+// The same as the end of a sentence, after "Could not save NAME: ".
+QString saveFailureReason(int errorCode);
+
+struct CoordinateExportResult {
+    std::optional<std::string> failure; // why nothing was written, for the user
+    int systemError = 0;                // the errno when the target could not be written
+    std::string warning;                // written, but only what came before damage in the track file
+};
+
 // Reads the track file again and writes section `section`'s coordinate tuples to
-// `outPath`, one per line, replacing any file there. Returns the message for the
-// user when nothing was written: the track file cannot be read or lacks the
-// section, or the output file cannot be written.
+// `outPath`, one per line, replacing any file there but never the track file
+// itself. The names are bytes, used as given.
+CoordinateExportResult exportCoordinates(const std::string& trackPath, int section, const std::string& outPath);
+
+// The same for names the user chose in the window; the message when nothing was written.
 std::optional<QString> SaveCoordinatesCsv(const QString& trackPath, int section, const QString& outPath);
 
 } // namespace vt

@@ -1,9 +1,10 @@
 #include "FileReplace.h"
 
+#include "TemporaryFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,25 +48,18 @@ int writeDirectly(const std::string& path, std::string_view bytes)
     return error;
 }
 
-// Creates a new file beside `path` with the permissions the final file should
-// have: those of the file it replaces, else what the umask allows.
-int createTemporary(const std::string& path, const struct stat* existing, std::string& temporaryPath)
+std::string folderOf(const std::string& path)
 {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    const mode_t mode = existing ? (existing->st_mode & 07777) : 0666;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath = path + ".tmp" + std::to_string(random() % 1000000);
-        const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            if (existing)
-                ::fchmod(fd, mode); // the umask may have narrowed it
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -errno;
-    }
-    return -EEXIST;
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameIn(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
@@ -83,19 +77,20 @@ int replaceFileContents(const std::string& name, std::string_view bytes)
     if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
         return errno;
 
-    std::string temporaryPath;
-    const int fd = createTemporary(path, exists ? &existing : nullptr, temporaryPath);
-    if (fd < 0)
-        return -fd;
-    int error = writeAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0)
+    const std::string folder = folderOf(path);
+    TemporaryFile temporary;
+    const mode_t mode = exists ? (existing.st_mode & 07777) : 0666;
+    if (const int error = temporary.create(folder, mode))
+        return error;
+    if (exists)
+        ::fchmod(temporary.fd(), mode); // the umask may have narrowed it
+    int error = writeAll(temporary.fd(), bytes);
+    if (error == 0 && ::fsync(temporary.fd()) != 0)
         error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporaryPath.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(temporaryPath.c_str());
+    if (error == 0)
+        error = temporary.replace(nameIn(path));
+    if (error == 0)
+        sweepOldTemporaries(folder);
     return error;
 }
 

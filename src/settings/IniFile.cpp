@@ -3,7 +3,11 @@
 #include "FileReplace.h"
 
 #include <QFile>
+#include <cerrno>
 #include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vt {
 namespace {
@@ -86,12 +90,57 @@ Location locate(const QByteArray& data, const QList<Line>& lines, const QString&
     return where;
 }
 
+// Only a regular file of at most this size is read as settings: a pipe, a
+// device or a huge file would hold the window up or fill the memory.
+constexpr qint64 kLargestFile = 1 << 20;
+
+struct Contents {
+    enum class State { Read, Missing, Unreadable, Refused };
+    State state = State::Missing;
+    QByteArray bytes;
+};
+
+Contents readContents(const QString& path)
+{
+    Contents contents;
+    // Non-blocking: a pipe without a writer must not wait for one.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        contents.state = errno == ENOENT ? Contents::State::Missing : Contents::State::Unreadable;
+        return contents;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kLargestFile) {
+        ::close(fd);
+        contents.state = Contents::State::Refused;
+        return contents;
+    }
+    // One byte more than allowed tells a file that grew since.
+    contents.bytes.resize(kLargestFile + 1);
+    qsizetype got = 0;
+    while (got < contents.bytes.size()) {
+        const ssize_t n = ::read(fd, contents.bytes.data() + got, std::size_t(contents.bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            contents.state = n == 0 ? Contents::State::Read : Contents::State::Unreadable;
+            break;
+        }
+        got += n;
+    }
+    ::close(fd);
+    if (got > kLargestFile)
+        contents.state = Contents::State::Refused;
+    contents.bytes.truncate(contents.state == Contents::State::Read ? got : 0);
+    return contents;
+}
+
 std::optional<QByteArray> readAll(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    Contents contents = readContents(path);
+    if (contents.state != Contents::State::Read)
         return std::nullopt;
-    return file.readAll();
+    return std::move(contents.bytes);
 }
 
 QByteArray lineEnd(const QByteArray& data)
@@ -204,6 +253,11 @@ std::optional<QString> IniFile::readString(const QString& section, const QString
     return QString::fromUtf8(text.sliced(text.indexOf('=') + 1).trimmed());
 }
 
+bool IniFile::isRefused() const
+{
+    return readContents(m_path).state == Contents::State::Refused;
+}
+
 int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
 {
     const auto text = readString(section, key);
@@ -220,13 +274,11 @@ bool IniFile::writeStrings(const QString& section, const QList<Entry>& entries) 
         if (!fitsOnOneLine(key) || !fitsOnOneLine(value) || key.contains(u'=') || key.trimmed().isEmpty())
             return false;
 
-    QByteArray data;
-    if (QFile::exists(m_path)) {
-        auto current = readAll(m_path);
-        if (!current)
-            return false; // rewriting a file we cannot read would lose its other lines
-        data = std::move(*current);
-    }
+    Contents current = readContents(m_path);
+    // Rewriting a file we cannot read, or do not read, would lose its other lines.
+    if (current.state != Contents::State::Read && current.state != Contents::State::Missing)
+        return false;
+    QByteArray data = std::move(current.bytes);
     for (const auto& [key, value] : entries)
         setEntry(data, section, key, value);
 

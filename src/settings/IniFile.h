@@ -11,8 +11,9 @@ namespace vt {
 // "Key=Value" lines. Section and key names match without regard to letter
 // case; with duplicates the first one counts. Every call goes to the file, so
 // an edit made by hand or by a second instance is seen at once. Writes keep
-// every other line byte for byte and replace the file atomically (QSaveFile),
-// so a crash or a full disk leaves either the old or the new file.
+// every other line byte for byte and replace the file atomically
+// (replaceFileContents), so a crash or a full disk leaves either the old or the
+// new file.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -22,6 +23,11 @@ public:
     // The value with blanks around it removed; nullopt when the file, the
     // section or the key is missing.
     std::optional<QString> readString(const QString& section, const QString& key) const;
+
+    // Only a regular file of at most 1 MiB is read. Any other (a pipe, a
+    // device, a huge file) is refused: its values read as missing and writes
+    // fail, so it is never overwritten.
+    bool isRefused() const;
 
     // Decimal with an optional minus, or hexadecimal after "0x", "0X" or "$";
     // anything else, and anything beyond 32 bits, gives defaultValue.

@@ -88,7 +88,8 @@ SettingsFile::CalculatorSettings SettingsFile::readGeneral(QChar decimalSeparato
     s.hour = m_ini.readInteger(General, QStringLiteral("Hour"), s.hour);
     s.min = m_ini.readInteger(General, QStringLiteral("Min"), s.min);
     if (const auto res = m_ini.readString(General, QStringLiteral("Res")))
-        s.res = parseNumber(res->toStdString(), decimalSeparator.toLatin1()).value_or(s.res);
+        if (const auto number = parseNumber(res->toStdString(), decimalSeparator.toLatin1()); number && *number >= 0)
+            s.res = *number;
     return s;
 }
 
@@ -120,6 +121,15 @@ std::optional<QString> SettingsFile::writeGeneral(const CalculatorSettings& s, Q
 std::optional<QString> SettingsFile::writeLanguage(int id) const
 {
     return failure(m_ini.writeString(Lang, QStringLiteral("Numb"), QString::number(uint(id))));
+}
+
+std::optional<QString> SettingsFile::refusal() const
+{
+    if (!m_ini.isRefused())
+        return std::nullopt;
+    return QStringLiteral("The settings file %1 is not a regular file of at most 1 MiB: the defaults are used, "
+                          "and the file is left as it is.")
+        .arg(QDir::toNativeSeparators(QFileInfo(path()).absoluteFilePath()));
 }
 
 std::optional<QString> SettingsFile::failure(bool written) const

@@ -28,6 +28,9 @@ public:
         double res = 1.5;
     };
 
+    // Why the file is left alone (IniFile::isRefused), for telling the user once.
+    std::optional<QString> refusal() const;
+
     // Missing or unreadable values give the defaults above.
     CalculatorSettings readGeneral(QChar decimalSeparator) const;
     int readLanguage() const;

@@ -67,7 +67,35 @@ std::string Track::fileName() const
     return slash == std::string::npos ? filePath : filePath.substr(slash + 1);
 }
 
-std::string describeProblem(const ScanProblem& problem, const std::string& path)
+namespace {
+
+// 41377 as "41,377": the messages are in English.
+std::string withThousands(std::size_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+std::string damagedMessage(const ScanProblem& problem, const std::string& path, std::size_t pointsShown)
+{
+    const std::string where = "line " + std::to_string(problem.line) + ", column " + std::to_string(problem.column);
+    if (problem.emptyDocument)
+        return path + " is empty.";
+    if (!problem.anyElement && problem.message == "unknown encoding")
+        return path + " is not a track file: its text encoding is unknown (" + where + ").";
+    if (!problem.anyElement)
+        return path + " is not a track file: it is not XML (" + where + ").";
+    const std::string shown = pointsShown == 0 ? "nothing before it can be shown."
+        : pointsShown == 1                      ? "the 1 point before it is shown."
+                                                : "the " + withThousands(pointsShown) + " points before it are shown.";
+    return path + " is damaged at " + where + ": " + shown;
+}
+
+} // namespace
+
+std::string describeProblem(const ScanProblem& problem, const std::string& path, std::size_t pointsShown)
 {
     switch (problem.kind) {
     case ScanProblem::Kind::None:
@@ -75,8 +103,7 @@ std::string describeProblem(const ScanProblem& problem, const std::string& path)
     case ScanProblem::Kind::Unreadable:
         return "Cannot read " + path + ": " + problem.message;
     case ScanProblem::Kind::NotWellFormed:
-        return path + " is not well-formed XML (" + problem.message + " at line " + std::to_string(problem.line)
-            + ", column " + std::to_string(problem.column) + "); only the part before it was read";
+        return damagedMessage(problem, path, pointsShown);
     }
     return {};
 }

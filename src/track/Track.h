@@ -31,7 +31,8 @@ private:
     ScanProblem scan(const std::string& path, StreamedAnalysis* stream);
 };
 
-// A sentence for the user about a scan problem, naming the file.
-std::string describeProblem(const ScanProblem& problem, const std::string& path);
+// A sentence for the user about a scan problem, naming the file; pointsShown:
+// the points read before a damaged place.
+std::string describeProblem(const ScanProblem& problem, const std::string& path, std::size_t pointsShown);
 
 } // namespace vt

@@ -1,5 +1,7 @@
 #include "XmlScanner.h"
 
+#include "CutText.h"
+
 #include <expat.h>
 
 #include <algorithm>
@@ -117,6 +119,7 @@ public:
     // Feeds one piece; false after a well-formedness error (reported in problem()).
     bool feed(const char* data, std::size_t size, bool last)
     {
+        fed_ += size;
         while (size > 0 || last) {
             const int piece = int(std::min<std::size_t>(size, 1 << 30));
             const bool final = last && std::size_t(piece) == size;
@@ -138,6 +141,7 @@ public:
     // Parses what was read into buffer(); false after a well-formedness error.
     bool parseBuffer(std::size_t size, bool last)
     {
+        fed_ += size;
         if (XML_ParseBuffer(parser_, int(size), last) == XML_STATUS_OK)
             return true;
         noteError();
@@ -146,6 +150,14 @@ public:
 
     ScanProblem problem() const { return problem_; }
 
+    // Bytes fed that expat keeps for a token it has not seen the end of. It
+    // reads such a token again from its start with every piece fed.
+    std::size_t unfinished() const
+    {
+        const XML_Index at = XML_GetCurrentByteIndex(parser_);
+        return at < 0 || std::size_t(at) > fed_ ? 0 : fed_ - std::size_t(at);
+    }
+
 private:
     void noteError()
     {
@@ -153,6 +165,25 @@ private:
         problem_.message = XML_ErrorString(XML_GetErrorCode(parser_));
         problem_.line = XML_GetCurrentLineNumber(parser_);
         problem_.column = XML_GetCurrentColumnNumber(parser_) + 1;
+        problem_.emptyDocument = fed_ == 0;
+        problem_.anyElement = anyElement_;
+        keepCutPart();
+    }
+
+    // The text part the error cut off, plain or CDATA, is still delivered with
+    // the tuples that came whole.
+    void keepCutPart()
+    {
+        if (inCdata_) {
+            inCdata_ = false;
+            cdata_.resize(completeTuplesOf(cdata_).size());
+            if (!cdata_.empty() && owner_.onContent)
+                owner_.onContent(std::move(cdata_));
+            cdata_.clear();
+            return;
+        }
+        text_.resize(completeTuplesOf(text_).size());
+        flushText();
     }
 
     static Session& of(void* user) { return *static_cast<Session*>(user); }
@@ -198,6 +229,7 @@ private:
     {
         Session& s = of(user);
         s.flushText();
+        s.anyElement_ = true;
         if (s.owner_.onStartTag)
             s.owner_.onStartTag(name);
     }
@@ -251,6 +283,8 @@ private:
     const char* room_ = nullptr; // text_'s storage while it is the room the owner lent
     std::string cdata_;
     bool inCdata_ = false;
+    bool anyElement_ = false;
+    std::size_t fed_ = 0;
     ScanProblem problem_;
 };
 
@@ -274,20 +308,28 @@ ScanProblem XmlScanner::scanFile(const std::string& path)
         problem.message = std::strerror(error);
         return problem;
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open: a pipe without a writer reads as empty instead of
+    // waiting for one. Reads block again, as a writer that is there may be slow.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return unreadable(errno);
     const FileCloser closer{fd};
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     Session session(*this);
-    // The file is read straight into the parser's own buffer.
+    // The file is read straight into the parser's own buffer. A token longer
+    // than a piece is read again from its start with each piece, so the next
+    // piece is at least as long as what is pending: the rereads add up to no
+    // more than twice the token, not its square.
     static constexpr std::size_t kChunk = 1 << 20;
+    static constexpr std::size_t kLargestChunk = 1 << 30;
+    std::size_t chunk = kChunk;
     for (;;) {
-        char* const buffer = session.buffer(kChunk);
+        char* const buffer = session.buffer(chunk);
         if (!buffer)
             return unreadable(ENOMEM);
         std::size_t got = 0;
-        while (got < kChunk) {
-            const ssize_t n = ::read(fd, buffer + got, kChunk - got);
+        while (got < chunk) {
+            const ssize_t n = ::read(fd, buffer + got, chunk - got);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -296,9 +338,10 @@ ScanProblem XmlScanner::scanFile(const std::string& path)
                 break;
             got += std::size_t(n);
         }
-        const bool last = got < kChunk;
+        const bool last = got < chunk;
         if (!session.parseBuffer(got, last) || last)
             return session.problem();
+        chunk = std::clamp(session.unfinished(), kChunk, kLargestChunk);
     }
 }
 

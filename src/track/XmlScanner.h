@@ -13,6 +13,9 @@ struct ScanProblem {
     std::string message; // for the user, without the file name
     unsigned long line = 0;
     unsigned long column = 0;
+    bool emptyDocument = false; // not one byte to read
+    bool anyElement = false;    // an element had begun before the problem
+
 
     explicit operator bool() const { return kind != Kind::None; }
 };
@@ -20,7 +23,8 @@ struct ScanProblem {
 // Streams an XML document through expat and reports, in document order, start
 // tags (name as written, prefix kept) and text: a text part is everything up to
 // the next markup, with its references resolved and its white space normalised;
-// a CDATA section comes unchanged. Empty parts are not reported.
+// a CDATA section comes unchanged. Empty parts are not reported. A part that an
+// XML error cuts off is reported with its complete tuples only (completeTuplesOf).
 class XmlScanner {
 public:
     std::function<void(std::string_view name)> onStartTag;

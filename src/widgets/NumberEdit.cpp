@@ -68,13 +68,19 @@ void NumberEdit::installValidator()
         setValidator(new BoundedValidator(m_bounds->first, m_bounds->second, this));
         return;
     }
-    QString pattern = QStringLiteral("[+-]?\\d{0,15}");
+    QString pattern = m_nonNegative ? QStringLiteral("\\+?\\d{0,15}") : QStringLiteral("[+-]?\\d{0,15}");
     if (m_kind == Kind::Decimal) {
         const QString decimals = m_decimalPlaces < 0 ? QStringLiteral("\\d*") : QStringLiteral("\\d{0,%1}").arg(m_decimalPlaces);
         pattern += QStringLiteral("(?:") + QRegularExpression::escape(QString(QChar(userDecimalSeparator()))) + decimals
             + QStringLiteral(")?");
     }
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+}
+
+void NumberEdit::setNonNegative()
+{
+    m_nonNegative = true;
+    installValidator();
 }
 
 void NumberEdit::setBounds(int lowest, int highest)
@@ -95,7 +101,9 @@ double NumberEdit::value() const
     if (m_kind == Kind::Whole)
         return wholeValue();
     const auto number = parseNumber(text().toStdString(), userDecimalSeparator());
-    return number && std::isfinite(*number) ? *number : 0.0;
+    if (!number || !std::isfinite(*number) || (m_nonNegative && *number < 0))
+        return 0.0;
+    return *number;
 }
 
 int NumberEdit::wholeValue() const

@@ -21,6 +21,9 @@ public:
     // nearest bound when editing ends and whenever the value is set or read.
     void setBounds(int lowest, int highest);
 
+    // Decimal edits: no minus can be typed, and a negative value reads as 0.
+    void setNonNegative();
+
     double value() const;
     int wholeValue() const; // whole-number edits
 
@@ -34,6 +37,7 @@ private:
     Kind m_kind;
     int m_decimalPlaces;
     std::optional<std::pair<int, int>> m_bounds;
+    bool m_nonNegative = false;
 };
 
 } // namespace vt

@@ -76,6 +76,8 @@ void TForm1::FormCreate()
     FLanguage->buildMenu(Language1, [this](QAction* item) { LanguageItemClick(item); });
     Label13->clear();
     GroupBox1->JvValidateEdit1->setBounds(0, 59);
+    if (const auto refusal = vt::SettingsFile(FIniPath).refusal())
+        vt::showMessage(this, vt::MessageKind::Warning, *refusal);
     const vt::SettingsFile::CalculatorSettings settings = vt::SettingsFile(FIniPath).readGeneral(settingsSeparator());
     GroupBox1->showSettings(settings);
     JvValidateEdit2->setValue(settings.res);
@@ -88,6 +90,9 @@ void TForm1::FormCreate()
 
 void TForm1::FormCloseQuery()
 {
+    // The user was told at start that this file is not ours to write.
+    if (vt::SettingsFile(FIniPath).refusal())
+        return;
     vt::SettingsFile::CalculatorSettings settings;
     GroupBox1->storeSettings(settings);
     settings.res = JvValidateEdit2->value();
@@ -150,10 +155,16 @@ void TForm1::ToolbarButton975Click()
         return;
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
         return;
-    const QString trackPath = QFile::decodeName(FTrack.filePath.c_str());
     const QString target = SaveDialog1->selectedFiles().constFirst();
-    if (const auto failure = vt::SaveCoordinatesCsv(trackPath, FTrack.capture.FSection, target))
-        vt::showMessage(this, vt::MessageKind::Error, *failure);
+    const auto result = vt::exportCoordinates(FTrack.filePath, FTrack.capture.FSection, QFile::encodeName(target).toStdString());
+    if (result.systemError != 0) {
+        vt::showMessage(this, vt::MessageKind::Error,
+            QStringLiteral("Could not save %1: %2").arg(QFileInfo(target).fileName(), vt::saveFailureReason(result.systemError)));
+    } else if (result.failure) {
+        vt::showMessage(this, vt::MessageKind::Error, QString::fromStdString(*result.failure));
+    } else if (!result.warning.empty()) {
+        vt::showMessage(this, vt::MessageKind::Warning, QString::fromStdString(result.warning));
+    }
 }
 
 void TForm1::ToolbarButton972Click()

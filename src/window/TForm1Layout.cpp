@@ -241,6 +241,7 @@ QWidget* TForm1::buildMapPage()
     JvValidateEdit2 = named(new vt::NumberEdit(vt::NumberEdit::Kind::Decimal, Panel6, 1), "JvValidateEdit2");
     JvValidateEdit2->setFont(vt::design::font(15, true));
     JvValidateEdit2->setFixedWidth(px(43));
+    JvValidateEdit2->setNonNegative(); // a negative step would count descents as climb
     JvValidateEdit2->setValue(1.5);
     onBar(JvValidateEdit2, Panel6, 461, barHeight);
     Label12 = onBar(boldLabel(QStringLiteral("Resolution"), 17, "Label12"), Panel6, 522, barHeight);

@@ -170,7 +170,7 @@ void TForm1::finishLoadTrack()
     if (FTrack.problem) {
         const auto kind = FTrack.problem.kind == vt::ScanProblem::Kind::Unreadable ? vt::MessageKind::Error
                                                                                    : vt::MessageKind::Warning;
-        vt::showMessage(this, kind, QString::fromStdString(vt::describeProblem(FTrack.problem, FTrack.filePath)));
+        vt::showMessage(this, kind, QString::fromStdString(vt::describeProblem(FTrack.problem, FTrack.fileName(), FTrack.analysis.tupleCount)));
     }
     if (FTrack.analysis.error) {
         vt::showMessage(this, vt::MessageKind::Error, QString::fromStdString(*FTrack.analysis.error));

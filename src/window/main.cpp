@@ -1,6 +1,9 @@
 #include "HeadlessCommand.h"
 
+#include <cerrno>
+#include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <iostream>
 #include <limits.h>
 #include <string>
@@ -38,8 +41,18 @@ int main(int argc, char* argv[])
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (vt::isHeadlessRequest(args)) {
+        // A closed stdout stays unwritable, so no file the command opens can
+        // take its number and receive the output.
+        if (::fcntl(STDOUT_FILENO, F_GETFD) < 0 && errno == EBADF)
+            ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         std::ios::sync_with_stdio(false);
-        return vt::runHeadless(args, std::cout, std::cerr);
+        const int code = vt::runHeadless(args, std::cout, std::cerr);
+        // The last bytes may fail only now, on a file system that reports late.
+        if (code == 0 && ::close(STDOUT_FILENO) != 0 && errno != EBADF) {
+            std::cerr << "velotrace: the output could not be written: " << std::strerror(errno) << '\n';
+            return 2;
+        }
+        return code;
     }
     return runWindow(argc, argv);
 }

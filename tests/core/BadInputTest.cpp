@@ -13,9 +13,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -87,22 +90,29 @@ TEST_F(BadInput, ShellCommand)
     const std::string deep = file("deep.kml", deepNesting(100000)).string();
     const std::string locked = file("locked.kml", "<kml/>").string();
     fs::permissions(locked, fs::perms::none);
+    const std::string fifo = (dir_ / "pipe.kml").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string zeros = file("zeros.kml", "<kml><LineString><coordinates>-0,-0,10 +0,-0.0,-0 -0,0,20"
                                                 "</coordinates></LineString></kml>").string();
 
     const ShellRow rows[] = {
-        {"empty file", {"--summary", empty}, 0,
-            "warning: " + empty + " is not well-formed XML (no element found at line 1, column 1); only the part before it was read",
-            {"Min Height: 99999.00"}},
-        {"binary file", {"--summary", binary}, 0, "not well-formed (invalid token) at line 1, column 1", {"Distance: 0.00Km"}},
-        {"not XML", {"--summary", text}, 0, "syntax error at line 1, column 1", {"Place: No Name"}},
+        {"empty file", {"--summary", empty}, 0, "velotrace: warning: " + empty + " is empty.\n", {"Min Height: 99999.00"}},
+        {"binary file", {"--summary", binary}, 0,
+            "velotrace: warning: " + binary + " is not a track file: it is not XML (line 1, column 1).\n", {"Distance: 0.00Km"}},
+        {"not XML", {"--summary", text}, 0, " is not a track file: it is not XML (line 1, column 1).", {"Place: No Name"}},
+        // Nobody writes into the pipe: it reads as empty instead of waiting for ever.
+        {"a pipe without a writer", {"--summary", fifo}, 0, "velotrace: warning: " + fifo + " is empty.\n", {"Min Height: 99999.00"}},
         {"directory", {"--summary", dir_.string()}, 2, "velotrace: Cannot read " + dir_.string() + ": Is a directory", {}},
         {"no read permission", {"--summary", locked}, 2, "Cannot read " + locked + ": Permission denied", {}, true},
         {"100,000-deep nesting", {"--summary", deep}, 0, "", {"Max Height: 415.00\nDistance: 0.01Km\nAccum: 5.00 m\n"}},
         {"entity expansion", {"--summary", kData + "track-billion-laughs.kml"}, 0,
-            "limit on input amplification factor (from DTD and entities) breached at line 11", {"Place: No Name"}},
-        {"unknown encoding", {"--summary", kData + "track-unknown-encoding.kml"}, 0, "unknown encoding at line 1, column 31",
+            "track-billion-laughs.kml is damaged at line 11", {"Place: No Name"}},
+        {"unknown encoding", {"--summary", kData + "track-unknown-encoding.kml"}, 0,
+            "track-unknown-encoding.kml is not a track file: its text encoding is unknown (line 1, column 31).",
             {"Min Height: 99999.00"}},
+        // A negative step would count every descent as climb.
+        {"negative resolution", {"--summary", "--resolution", "-1", kData + "track-two-tuples.kml"}, 64, "usage:", {}},
+        {"resolution not finite", {"--summary", "--resolution", "inf", kData + "track-two-tuples.kml"}, 64, "usage:", {}},
         // Numbers beyond the globe go through the formula as they are: latitude 95
         // acts as 85 beyond the pole, longitude 400 as 40. A step of 0.001 degrees
         // there is 9.73 m and counts; a whole degree (9.7 km) is over the 1000 m guard.
@@ -123,7 +133,8 @@ TEST_F(BadInput, ShellCommand)
         SCOPED_TRACE(row.what);
         std::vector<std::string> argv{VT_BINARY};
         argv.insert(argv.end(), row.args.begin(), row.args.end());
-        const ChildProcess::Result run = runProgram(argv, {.withoutPermissionOverride = row.asAnyUser});
+        const ChildProcess::Result run
+            = ChildProcess(argv, {.withoutPermissionOverride = row.asAnyUser}).wait(std::chrono::seconds(60));
         if (row.asAnyUser && run.err.find("cannot drop CAP_DAC_OVERRIDE") != std::string::npos) {
             std::printf("[  SKIPPED ] %s: this process cannot give up root's file access\n", row.what);
             continue;
@@ -134,7 +145,10 @@ TEST_F(BadInput, ShellCommand)
         if (row.errHas.empty()) {
             EXPECT_EQ(run.err, "");
         } else {
-            EXPECT_NE(run.err.find(row.errHas), std::string::npos) << run.err;
+            if (row.errHas.ends_with('\n'))
+                EXPECT_EQ(run.err, row.errHas);
+            else
+                EXPECT_NE(run.err.find(row.errHas), std::string::npos) << run.err;
         }
         if (row.outHas.empty() || row.wholeOut) {
             EXPECT_EQ(run.out, row.outHas.empty() ? "" : row.outHas[0]);
@@ -217,6 +231,81 @@ TEST_F(BadInput, SettingsOntoAFullDisk)
     EXPECT_EQ(readBytes(ini), old);
     EXPECT_EQ(settings.readGeneral(u'.').age, 30);
     EXPECT_EQ(folderNames(dir_ / "disk"), (std::vector<std::string>{"filler", "velotrace.ini"}));
+}
+
+TEST_F(BadInput, OutputThatIsLostIsAnError)
+{
+    const std::string ride = kData + "track-two-tuples.kml";
+    const struct {
+        const char* stdoutTo;
+        const char* reason;
+    } sinks[] = {{"/dev/full", "No space left on device"}, {"-", "Bad file descriptor"}};
+    for (const auto& sink : sinks) {
+        if (std::string(sink.stdoutTo) != "-" && !fs::exists(sink.stdoutTo))
+            continue;
+        for (const char* action : {"--summary", "--table", "--page"}) {
+            SCOPED_TRACE(std::string(action) + " > " + sink.stdoutTo);
+            const ChildProcess::Result run = runProgram({VT_BINARY, action, ride}, {.stdoutTo = sink.stdoutTo});
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_EQ(run.err, std::string("velotrace: the output could not be written: ") + sink.reason + "\n");
+        }
+    }
+}
+
+// Runs `check` in a child process of its own, so a read that blocks for ever
+// ends as a failure of this test after `seconds`, not as a hang of the suite.
+bool finishesWithin(int seconds, const std::function<bool()>& check)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(check() ? 0 : 1);
+    int status = 0;
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        usleep(10000);
+    }
+    ::kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    ADD_FAILURE() << "still running after " << seconds << " s";
+    return false;
+}
+
+TEST_F(BadInput, SettingsThatAreNoRegularSmallFileAreLeftAlone)
+{
+    const fs::path fifo = dir_ / "pipe.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path huge = dir_ / "huge.ini";
+    {
+        // 100 MB of line ends, then a setting the program would otherwise read.
+        std::ofstream out(huge, std::ios::binary);
+        const std::string block(1 << 20, '\n');
+        for (int i = 0; i < 100; ++i)
+            out << block;
+        out << "[General]\nAge=44\n";
+    }
+    const fs::path zero = dir_ / "zero.ini";
+    fs::create_symlink("/dev/zero", zero);
+    const fs::path justOver = file("over.ini", "[General]\nAge=44\n" + std::string((1 << 20) - 16, ';'));
+    const fs::path justUnder = file("under.ini", "[General]\nAge=44\n" + std::string((1 << 20) - 17, ';'));
+
+    for (const fs::path& path : {fifo, huge, zero, justOver}) {
+        SCOPED_TRACE(path.filename().string());
+        const auto sizeBefore = fs::is_regular_file(path) ? fs::file_size(path) : 0;
+        EXPECT_TRUE(finishesWithin(20, [&] {
+            const vt::SettingsFile settings(QString::fromStdString(path.string()));
+            vt::SettingsFile::CalculatorSettings changed;
+            changed.age = 31;
+            return settings.refusal() && settings.readGeneral(u'.').age == 0 && settings.readGeneral(u'.').res == 1.5
+                && settings.writeGeneral(changed, u'.').has_value();
+        }));
+        EXPECT_EQ(fs::is_regular_file(path) ? fs::file_size(path) : 0, sizeBefore);
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(zero));
+    const vt::SettingsFile under(QString::fromStdString(justUnder.string()));
+    EXPECT_FALSE(under.refusal());
+    EXPECT_EQ(under.readGeneral(u'.').age, 44);
 }
 
 } // namespace

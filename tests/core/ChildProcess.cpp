@@ -49,10 +49,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& 
     if (pid_ != 0)
         return;
     // The child: only async-signal-safe calls until exec.
-    const int out = open(outPath_.c_str(), O_WRONLY | O_TRUNC);
+    const bool closed = options.stdoutTo == "-";
+    const int out = open(options.stdoutTo.empty() || closed ? outPath_.c_str() : options.stdoutTo.c_str(), O_WRONLY | O_TRUNC);
     const int err = open(errPath_.c_str(), O_WRONLY | O_TRUNC);
     if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
         _exit(kCannotStart);
+    if (closed)
+        close(STDOUT_FILENO);
     // Dropped from the bounding set, so the program root starts lacks them.
     if (options.withoutPermissionOverride && geteuid() == 0
         && (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0
@@ -92,8 +95,13 @@ bool ChildProcess::waitForOutput(std::chrono::milliseconds timeout) const
 
 void ChildProcess::kill()
 {
+    signal(SIGKILL);
+}
+
+void ChildProcess::signal(int number)
+{
     if (pid_ > 0)
-        ::kill(pid_, SIGKILL);
+        ::kill(pid_, number);
 }
 
 ChildProcess::Result ChildProcess::wait(std::chrono::seconds timeout)

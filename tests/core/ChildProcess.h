@@ -11,6 +11,9 @@ public:
         // Root reads and writes any file; without these capabilities the
         // program meets file permissions like any user.
         bool withoutPermissionOverride = false;
+        // stdout goes to this file instead of being caught (e.g. /dev/full);
+        // "-": stdout is closed.
+        std::string stdoutTo;
     };
     struct Result {
         bool exited = false; // else killed by signal
@@ -29,6 +32,7 @@ public:
     // True once the program has written something to stdout.
     bool waitForOutput(std::chrono::milliseconds timeout) const;
     void kill();
+    void signal(int number);
     Result wait(std::chrono::seconds timeout = std::chrono::seconds(300));
 
 private:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -92,8 +93,8 @@ TEST_F(CoordinateExport, WritesOneTuplePerLine)
         {"export-zero-altitudes.kml", 1, "8.5,47.3,0\r\n8.51,47.31\r\n8.52,47.32,0.0\r\n8.53,47.33,12"},
         {"export-three-sections.kml", 2, "8.1,47.1,610\r\n8.2,47.2,620\r\n8.3,47.3,630"},
         {"export-three-sections.kml", 3, "9.1,48.1,710"},
-        // CDATA keeps its own line breaks and tabs; only its blank becomes a line end.
-        {"export-cdata.kml", 1, "\n\t8.5,47.3,410\n\t8.6,47.4,415\r\n8.7,47.5,420\n"},
+        // The line breaks and indentation of CDATA are blanks like any other.
+        {"export-cdata.kml", 1, "8.5,47.3,410\r\n8.6,47.4,415\r\n8.7,47.5,420"},
     };
     for (const ExportCase& c : cases) {
         const fs::path out = dir_ / "out.csv";
@@ -221,6 +222,61 @@ TEST_F(CoordinateExport, HeadlessCommand)
     EXPECT_EQ(readBytes(out), "7.1,46.1,510\r\n7.2,46.2,520");
 
     EXPECT_EQ(runHeadless({"--export-csv", out}).exitCode, 64);
+}
+
+TEST_F(CoordinateExport, NeverReplacesItsOwnTrackFile)
+{
+    const fs::path track = dir_ / "ride.kml";
+    fs::copy_file(data("export-two-tuples.kml").toStdString(), track);
+    const std::string ride = readBytes(track);
+    fs::create_symlink("ride.kml", dir_ / "soft.kml");
+    fs::create_hard_link(track, dir_ / "hard.kml");
+    for (const char* target : {"ride.kml", "soft.kml", "hard.kml"}) {
+        SCOPED_TRACE(target);
+        const std::string out = (dir_ / target).string();
+        const Headless run = runHeadless({"--export-csv", out, track.string()});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, "velotrace: nothing exported to " + out + ": " + out + " is the track file itself\n");
+        EXPECT_EQ(readBytes(track), ride);
+    }
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"hard.kml", "ride.kml", "soft.kml"}));
+}
+
+TEST_F(CoordinateExport, NamesAreUsedAsGiven)
+{
+    // Bytes that are no UTF-8 (Latin-1 "é"), a name of 250 bytes, a path of
+    // 4,095 bytes: every one a valid name, so the export must reach it.
+    const fs::path latinTrack = dir_ / "r\xe9.kml";
+    fs::copy_file(data("export-two-tuples.kml").toStdString(), latinTrack);
+    const std::string longName = std::string(246, 'n') + ".csv";
+    fs::path deep = dir_;
+    while (deep.string().size() < 3900)
+        deep /= std::string(200, 'd');
+    fs::create_directories(deep);
+    const fs::path longest = deep / std::string(4095 - deep.string().size() - 1, 'p');
+    ASSERT_EQ(longest.string().size(), 4095u);
+
+    for (const fs::path& out : {dir_ / "o\xe9.csv", dir_ / longName, longest}) {
+        SCOPED_TRACE(out.filename().string().substr(0, 20));
+        const Headless run = runHeadless({"--export-csv", out.string(), latinTrack.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(readBytes(out), "8.5,47.3,410\r\n8.6,47.4,415");
+    }
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{std::string(200, 'd'), longName, "o\xe9.csv", "r\xe9.kml"}));
+}
+
+TEST_F(CoordinateExport, SweepsOnlyItsOwnOldTemporaryFiles)
+{
+    const auto dayAndAHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(25);
+    for (const char* name : {".vt-0123abcd.tmp", ".vt-89abcdef.tmp", ".vt-notours.tmp", "ride.csv.tmp123456"})
+        writeBytes(dir_ / name, "left behind");
+    for (const char* name : {".vt-0123abcd.tmp", ".vt-notours.tmp", "ride.csv.tmp123456"})
+        fs::last_write_time(dir_ / name, dayAndAHourAgo);
+
+    ASSERT_EQ(vt::SaveCoordinatesCsv(data("export-single.kml"), 1, qt(dir_ / "ride.csv")), std::nullopt);
+    // The fresh one may belong to an export that is running now.
+    EXPECT_EQ(folderNames(),
+        (std::vector<std::string>{".vt-89abcdef.tmp", ".vt-notours.tmp", "ride.csv", "ride.csv.tmp123456"}));
 }
 
 } // namespace

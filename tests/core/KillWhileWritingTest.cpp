@@ -43,6 +43,15 @@ int killRuns()
     return runs ? std::max(1, std::atoi(runs)) : 20;
 }
 
+std::set<std::string> temporaryFiles(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (const std::string name = entry.path().filename().string(); name.starts_with(".vt-"))
+            names.insert(name);
+    return names;
+}
+
 class KillWhileWriting : public testing::Test {
 protected:
     void SetUp() override
@@ -79,17 +88,13 @@ protected:
             ASSERT_NE(version, versions.end()) << "run " << run << ": " << target << " is no complete version ("
                                                << now.size() << " bytes)";
             seen.insert(version->first);
-            for (const auto& entry : fs::directory_iterator(target.parent_path())) {
-                const std::string name = entry.path().filename().string();
-                if (entry.path() == target || !name.starts_with(target.filename().string()))
-                    continue;
-                // A kill between creating the temporary file and renaming it leaves it behind.
+            for (const std::string& name : temporaryFiles(target.parent_path()))
                 strays.insert(name);
-            }
         }
         EXPECT_GT(seen.size(), 1u) << "no kill came after a finished write";
-        std::printf("[          ] %d kills: versions seen %zu, temporary files left behind %zu\n", runs, seen.size(),
-            strays.size());
+        // The file is written without a name until it is complete.
+        EXPECT_EQ(strays, std::set<std::string>{});
+        std::printf("[          ] %d kills: versions seen %zu\n", runs, seen.size());
     }
 
     fs::path dir_;
@@ -158,6 +163,42 @@ TEST_F(KillWhileWriting, CoordinateExport)
 
     EXPECT_EQ(vt::SaveCoordinatesCsv(qt(trackFile), 2, qt(out)), std::nullopt);
     EXPECT_EQ(readBytes(out), second);
+}
+
+// The shell command's export of a ride of 1,000,000 points (26 MB), ended by
+// each signal a user or the system sends, at moments spread over the export.
+TEST_F(KillWhileWriting, ExportEndedBySignals)
+{
+    std::string track = "<kml><Placemark><LineString><coordinates>";
+    for (int i = 0; i < 1'000'000; ++i)
+        track += "8.5" + std::to_string(100000 + i % 900000) + ",47.3" + std::to_string(100000 + i % 900000) + ",410.5 ";
+    track += "</coordinates></LineString></Placemark></kml>";
+    const fs::path trackFile = dir_ / "ride.kml";
+    writeBytes(trackFile, track);
+    track = {};
+    const fs::path out = dir_ / "ride.csv";
+    const std::vector<std::string> argv{VT_BINARY, "--export-csv", out.string(), trackFile.string()};
+    const auto oneExport = timed([&] { ASSERT_EQ(runProgram(argv).exitCode, 0); });
+    const std::string complete = readBytes(out);
+    const std::string old = "an export the user made before";
+
+    for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
+        for (const double at : {0.2, 0.5, 0.8, 0.95}) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + " at " + std::to_string(at));
+            writeBytes(out, old);
+            ChildProcess child(argv, {});
+            std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(oneExport * at));
+            child.signal(signal);
+            const ChildProcess::Result result = child.wait();
+            const std::string now = readBytes(out);
+            EXPECT_TRUE(now == old || now == complete) << now.size() << " bytes";
+            EXPECT_EQ(temporaryFiles(dir_), std::set<std::string>{});
+            std::set<std::string> names;
+            for (const auto& entry : fs::directory_iterator(dir_))
+                names.insert(entry.path().filename().string());
+            EXPECT_EQ(names, (std::set<std::string>{"ride.csv", "ride.kml", "scratch"}));
+        }
+    }
 }
 
 } // namespace

@@ -108,8 +108,10 @@ TEST(TrackLoad, BrokenXmlKeepsWhatCameBeforeTheError)
     EXPECT_EQ(track.problem.kind, vt::ScanProblem::Kind::NotWellFormed);
     EXPECT_EQ(track.problem.line, 4u);
     EXPECT_EQ(track.capture.sections, (std::vector<int>{1, 2}));
-    EXPECT_EQ(track.capture.FCoordText, ""); // cut off, not half a number
-    EXPECT_NE(vt::describeProblem(track.problem, "f.kml").find("line 4"), std::string::npos);
+    // The line end after the last tuple is a blank, so it came whole.
+    EXPECT_EQ(track.capture.FCoordText, "9.0,46.0,100 9.0001,46.0");
+    EXPECT_EQ(vt::describeProblem(track.problem, "f.kml", track.analysis.tupleCount),
+        "f.kml is damaged at line 4, column 1: the 2 points before it are shown.");
 }
 
 TEST(TrackLoad, HostileDocumentsAreRefused)
@@ -140,7 +142,7 @@ TEST(TrackLoad, FilesThatAreNoTracks)
     }
     const vt::Track missing = load(data("missing.kml"));
     EXPECT_EQ(missing.problem.kind, vt::ScanProblem::Kind::Unreadable);
-    EXPECT_NE(vt::describeProblem(missing.problem, "missing.kml").find("No such file"), std::string::npos);
+    EXPECT_NE(vt::describeProblem(missing.problem, "missing.kml", 0).find("No such file"), std::string::npos);
 }
 
 TEST(TrackLoad, HugeSingleLineSection)

@@ -73,18 +73,26 @@ TEST(XmlScanner, DecodesToUtf8)
         (Events{"<n", "\xe2\x82\xac"}));
 }
 
-TEST(XmlScanner, StopsAtTheErrorAndDropsTheCutText)
+TEST(XmlScanner, StopsAtTheErrorAndKeepsTheWholeTuplesOfTheCutText)
 {
-    const auto r = scan("<a><b>kept</b>\n<c>cut off 1.2");
-    EXPECT_EQ(r.events, (Events{"<a", "<b", "kept", "<c"}));
+    const auto r = scan("<a><b>kept</b>\n<c>cut  off\t1.2");
+    EXPECT_EQ(r.events, (Events{"<a", "<b", "kept", "<c", "cut off"}));
     EXPECT_EQ(r.problem.kind, vt::ScanProblem::Kind::NotWellFormed);
     EXPECT_EQ(r.problem.line, 2u);
+    EXPECT_TRUE(r.problem.anyElement);
+    // CDATA keeps its own blanks; a stray byte cuts like the end of the file.
+    EXPECT_EQ(scan("<a><![CDATA[\n\t1,2,3\n\t4,5").events, (Events{"<a", "\n\t1,2,3"}));
+    EXPECT_EQ(scan(std::string("<a>1,2,3 4,5,6\0</a>", 19)).events, (Events{"<a", "1,2,3"}));
+    EXPECT_EQ(scan("<a>1,2,3").events, (Events{"<a"}));
 
     const auto unknown = scan("<?xml version=\"1.0\" encoding=\"KOI8-R\"?><n>x</n>");
     EXPECT_EQ(unknown.problem.kind, vt::ScanProblem::Kind::NotWellFormed);
     EXPECT_TRUE(unknown.events.empty());
 
+    EXPECT_FALSE(unknown.problem.anyElement);
     EXPECT_EQ(scan("").problem.kind, vt::ScanProblem::Kind::NotWellFormed);
+    EXPECT_TRUE(scan("").problem.emptyDocument);
+    EXPECT_FALSE(scan(" ").problem.emptyDocument);
     EXPECT_EQ(scan(std::string("\0\x01\x02garbage", 10)).problem.kind, vt::ScanProblem::Kind::NotWellFormed);
 }
 

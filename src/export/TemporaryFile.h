@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <sys/types.h>
+
+namespace vt {
+
+// The new contents of a file while they are written, in the target's folder.
+// Where the file system allows, the file has no name until it is complete, so a
+// kill leaves nothing behind; elsewhere it has a short name of its own
+// (.vt-XXXXXXXX.tmp), which SIGINT, SIGTERM and SIGHUP remove. Names are
+// relative to the folder, so the temporary name never makes a path too long.
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // 0, or the errno that kept it from being made.
+    int create(const std::string& folder, mode_t mode);
+    int fd() const { return fd_; }
+    // Closes the written file and renames it over `name` in the folder; 0 or an errno.
+    int replace(const std::string& name);
+
+private:
+    int giveName();
+    void dropName();
+    void disarm();
+
+    int folder_ = -1;
+    int fd_ = -1;
+    std::string name_; // empty while the file has none
+    bool armed_ = false; // a signal removes name_
+};
+
+// Removes temporary files of the naming pattern above older than a day, which
+// a crash or a kill left where the file system had no unnamed files.
+void sweepOldTemporaries(const std::string& folder);
+
+} // namespace vt
