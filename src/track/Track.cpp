@@ -104,6 +104,9 @@ std::string describeProblem(const ScanProblem& problem, const std::string& path,
         return "Cannot read " + path + ": " + problem.message;
     case ScanProblem::Kind::NotWellFormed:
         return damagedMessage(problem, path, pointsShown);
+    case ScanProblem::Kind::Refused:
+        return path + " is not read beyond line " + std::to_string(problem.line) + ", column "
+            + std::to_string(problem.column) + ": " + problem.message + ".";
     }
     return {};
 }

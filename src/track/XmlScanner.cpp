@@ -17,6 +17,11 @@ namespace {
 
 constexpr std::size_t kLargeText = 1 << 20;
 
+// expat checks each attribute declared with a default value (or as an ID)
+// against all such earlier ones of its element, so their number costs time in
+// its square; a track file needs none.
+constexpr int kMostAttributeDeclarations = 10'000;
+
 // All four blanks lie at or below the space, so most characters take one comparison.
 bool isXmlBlank(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n'); }
 
@@ -104,6 +109,7 @@ public:
         XML_SetCommentHandler(parser_, &Session::comment);
         XML_SetProcessingInstructionHandler(parser_, &Session::instruction);
         XML_SetStartDoctypeDeclHandler(parser_, &Session::doctype);
+        XML_SetAttlistDeclHandler(parser_, &Session::attributeDeclaration);
         XML_SetUnknownEncodingHandler(parser_, &unknownEncoding, nullptr);
         XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
     }
@@ -161,8 +167,9 @@ public:
 private:
     void noteError()
     {
-        problem_.kind = ScanProblem::Kind::NotWellFormed;
-        problem_.message = XML_ErrorString(XML_GetErrorCode(parser_));
+        const bool refused = XML_GetErrorCode(parser_) == XML_ERROR_ABORTED && !refusal_.empty();
+        problem_.kind = refused ? ScanProblem::Kind::Refused : ScanProblem::Kind::NotWellFormed;
+        problem_.message = refused ? refusal_ : XML_ErrorString(XML_GetErrorCode(parser_));
         problem_.line = XML_GetCurrentLineNumber(parser_);
         problem_.column = XML_GetCurrentColumnNumber(parser_) + 1;
         problem_.emptyDocument = fed_ == 0;
@@ -272,6 +279,17 @@ private:
     }
     static void XMLCALL comment(void* user, const XML_Char*) { of(user).flushText(); }
     static void XMLCALL instruction(void* user, const XML_Char*, const XML_Char*) { of(user).flushText(); }
+    static void XMLCALL attributeDeclaration(
+        void* user, const XML_Char*, const XML_Char*, const XML_Char* type, const XML_Char* byDefault, int)
+    {
+        Session& s = of(user);
+        if (!byDefault && std::strcmp(type, "ID") != 0)
+            return;
+        if (++s.attributeDeclarations_ > kMostAttributeDeclarations && s.refusal_.empty()) {
+            s.refusal_ = "its document type declares more than 10,000 attribute defaults";
+            XML_StopParser(s.parser_, XML_FALSE);
+        }
+    }
     static void XMLCALL doctype(void* user, const XML_Char*, const XML_Char*, const XML_Char*, int)
     {
         of(user).flushText();
@@ -285,6 +303,8 @@ private:
     bool inCdata_ = false;
     bool anyElement_ = false;
     std::size_t fed_ = 0;
+    int attributeDeclarations_ = 0;
+    std::string refusal_; // why the scan was stopped, by a limit of ours
     ScanProblem problem_;
 };
 

@@ -8,7 +8,9 @@ namespace vt {
 
 // What went wrong while scanning; the events before the problem were delivered.
 struct ScanProblem {
-    enum class Kind { None, Unreadable, NotWellFormed };
+    // Refused: the document went beyond a limit that keeps the time bounded
+    // (message says which); what came before is kept, as for NotWellFormed.
+    enum class Kind { None, Unreadable, NotWellFormed, Refused };
     Kind kind = Kind::None;
     std::string message; // for the user, without the file name
     unsigned long line = 0;

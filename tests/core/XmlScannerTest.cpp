@@ -1,3 +1,4 @@
+#include "Track.h"
 #include "XmlScanner.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,33 @@ TEST(XmlScanner, StopsAtTheErrorAndKeepsTheWholeTuplesOfTheCutText)
     EXPECT_TRUE(scan("").problem.emptyDocument);
     EXPECT_FALSE(scan(" ").problem.emptyDocument);
     EXPECT_EQ(scan(std::string("\0\x01\x02garbage", 10)).problem.kind, vt::ScanProblem::Kind::NotWellFormed);
+}
+
+// Attribute defaults cost expat time in the square of their number, so a
+// document type with more than 10,000 is not read on; other declarations are
+// not limited.
+TEST(XmlScanner, RefusesADocumentTypeOfTooManyAttributes)
+{
+    const auto declaring = [](int attributes, const std::string& how) {
+        std::string xml = "<!DOCTYPE kml [\n";
+        for (int i = 0; i < attributes; ++i)
+            xml += "<!ATTLIST kml a" + std::to_string(i) + " " + how + ">\n";
+        return xml + "]>\n<kml><n>x</n></kml>";
+    };
+    for (const auto& allowedDocument : {declaring(10'000, "CDATA \"v\""), declaring(10'000, "ID #IMPLIED"),
+             declaring(20'000, "CDATA #IMPLIED")}) {
+        const auto allowed = scan(allowedDocument);
+        EXPECT_FALSE(allowed.problem) << allowed.problem.message;
+        EXPECT_EQ(allowed.events, (Events{"<kml", "<n", "x"}));
+    }
+    EXPECT_EQ(scan(declaring(10'001, "ID #IMPLIED")).problem.kind, vt::ScanProblem::Kind::Refused);
+    const auto refused = scan(declaring(10'001, "CDATA \"v\""));
+    EXPECT_EQ(refused.problem.kind, vt::ScanProblem::Kind::Refused);
+    EXPECT_EQ(refused.problem.line, 10'002u);
+    EXPECT_EQ(vt::describeProblem(refused.problem, "t.kml", 0),
+        "t.kml is not read beyond line 10002, column " + std::to_string(refused.problem.column)
+            + ": its document type declares more than 10,000 attribute defaults.");
+    EXPECT_TRUE(refused.events.empty());
 }
 
 TEST(XmlScanner, SurvivesDeepNesting)
