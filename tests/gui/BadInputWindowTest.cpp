@@ -44,13 +44,16 @@ TEST_F(WindowTest, BadFilesGiveAMessageAndTheWindowGoesOn)
         const char* says;
         int rows;
     } cases[] = {
-        {"empty file", writeFile(files, "empty.kml", ""), vt::MessageKind::Warning, "no element found at line 1", 0},
+        {"empty file", writeFile(files, "empty.kml", ""), vt::MessageKind::Warning, "empty.kml is empty.", 0},
         {"binary file", writeFile(files, "image.kml", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
-            vt::MessageKind::Warning, "not well-formed (invalid token)", 0},
+            vt::MessageKind::Warning, "image.kml is not a track file: it is not XML (line 1, column 1).", 0},
         {"directory", files.path(), vt::MessageKind::Error, "Is a directory", 0},
-        {"not XML", writeFile(files, "notes.kml", "just some text\n"), vt::MessageKind::Warning, "syntax error", 0},
-        {"entity expansion", fixture("track-billion-laughs.kml"), vt::MessageKind::Warning, "amplification", 0},
-        {"unknown encoding", fixture("track-unknown-encoding.kml"), vt::MessageKind::Warning, "unknown encoding", 0},
+        {"not XML", writeFile(files, "notes.kml", "just some text\n"), vt::MessageKind::Warning,
+            "notes.kml is not a track file: it is not XML (line 1, column 1).", 0},
+        {"entity expansion", fixture("track-billion-laughs.kml"), vt::MessageKind::Warning,
+            "track-billion-laughs.kml is damaged at line 11", 0},
+        {"unknown encoding", fixture("track-unknown-encoding.kml"), vt::MessageKind::Warning,
+            "track-unknown-encoding.kml is not a track file: its text encoding is unknown (line 1, column 31).", 0},
         {"tuple with four fields", writeFile(files, "four.kml", track("8.5,47.3,410 8.5001,47.3001,415,7")),
             vt::MessageKind::Error, "'47.3001,415,7' is not a valid floating point value", 1},
         {"nan", writeFile(files, "nan.kml", track("8.5,47.3,410 8.5001,nan,415")), vt::MessageKind::Error,

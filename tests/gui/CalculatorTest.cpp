@@ -97,6 +97,8 @@ TEST_F(WindowTest, NumberEditsRefuseWhatIsNoNumber)
         {w.GroupBox1->WeightEdit, "1.2.3", "1.23"},
         {w.GroupBox1->DurationEdit, "2.5", "25"},
         {w.JvValidateEdit2, "2.25", "2.2"}, // the resolution takes one decimal
+        {w.JvValidateEdit2, "-1.5", "1.5"}, // and no minus: descents would count as climb
+        {w.GroupBox1->WeightEdit, "-7", "-7"},
     };
     for (const auto& c : cases) {
         c.edit->clear();

@@ -30,7 +30,7 @@ TEST_F(WindowTest, UnreadableFileIsReportedAndShowsNothing)
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, vt::MessageKind::Error);
-    EXPECT_TRUE(messages[0].text.contains(missing)) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].text, "Cannot read window-no-such-file.kml: No such file or directory");
     EXPECT_EQ(w.ListView1->model()->rowCount(), 0);
     EXPECT_EQ(w.StatusBar1->panelText(0), "No Height Information");
 }
@@ -42,7 +42,7 @@ TEST_F(WindowTest, BrokenXmlWarnsAndShowsWhatWasRead)
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, vt::MessageKind::Warning);
-    EXPECT_TRUE(messages[0].text.contains("line")) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].text, "window-truncated.kml is damaged at line 11, column 25: the 2 points before it are shown.");
     EXPECT_EQ(w.ListView1->model()->rowCount(), 2);
     EXPECT_TRUE(w.Memo2->toPlainText().contains("Accum: 6.00 m"));
     EXPECT_EQ(w.StatusBar1->panelText(2), fixture("window-truncated.kml"));

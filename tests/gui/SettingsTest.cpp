@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& text)
@@ -82,9 +84,10 @@ TEST_F(WindowTest, StoredValuesAreBroughtIntoTheControlsRange)
     EXPECT_EQ(panel.WeightEdit->text(), "0");
     EXPECT_EQ(w.JvValidateEdit2->text(), "1.5") << "a decimal comma is no number here";
 
-    writeFile(iniPath(), "[General]\nMen=-1\n");
+    writeFile(iniPath(), "[General]\nMen=-1\nRes=-1.5\n");
     TForm1& second = openWindow();
     EXPECT_EQ(second.GroupBox1->RadioGroup1->itemIndex(), -1);
+    EXPECT_EQ(second.JvValidateEdit2->text(), "1.5") << "a negative resolution would count descents as climb";
 }
 
 TEST_F(WindowTest, UnwritableSettingsAreReportedAndTheWindowStillCloses)
@@ -97,4 +100,31 @@ TEST_F(WindowTest, UnwritableSettingsAreReportedAndTheWindowStillCloses)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, vt::MessageKind::Error);
     EXPECT_EQ(messages[0].text, "Unable to write to " + unwritable);
+}
+
+// A pipe nobody writes into, or a device, would hold the window up for ever:
+// the window starts with the defaults, says so once, and leaves the file alone.
+TEST_F(WindowTest, SettingsFileThatIsNoRegularFileIsLeftAlone)
+{
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipe" : "link to /dev/zero");
+        QFile::remove(iniPath());
+        if (pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(iniPath()).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), iniPath()));
+        messages.clear();
+        window = std::make_unique<TForm1>(iniPath());
+        window->show();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].kind, vt::MessageKind::Warning);
+        EXPECT_TRUE(messages[0].text.contains("is not a regular file of at most 1 MiB")) << messages[0].text.toStdString();
+        EXPECT_EQ(window->JvValidateEdit2->text(), "1.5");
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(messages.size(), 1u) << "told once, nothing written at close";
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(iniPath()).constData(), &after), 0);
+        EXPECT_TRUE(pipe ? S_ISFIFO(after.st_mode) : S_ISLNK(after.st_mode));
+        window.reset();
+    }
 }

@@ -134,4 +134,41 @@ TEST_F(WindowExport, DeletedTrackFileIsReportedAndNothingWritten)
     EXPECT_FALSE(QFile::exists(target("ride.csv")));
 }
 
+TEST_F(WindowExport, FailedSaveSaysWhy)
+{
+    TForm1& w = openWindow();
+    openAndWait(w, fixture("export-two-tuples.kml"));
+    messages.clear();
+
+    DialogAnswer answer;
+    answerSaveDialog(w, target("gone/track.csv"), answer);
+    w.ToolbarButton975->click();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, vt::MessageKind::Error);
+    EXPECT_EQ(messages[0].text, "Could not save track.csv: the folder does not exist");
+}
+
+TEST_F(WindowExport, DamagedTrackIsSavedWithAWarning)
+{
+    QTemporaryDir dir;
+    const QString track = dir.filePath(QStringLiteral("track.kml"));
+    QFile file(track);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<kml><LineString><coordinates>8.5,47.3,410 8.6,47.4,415 8.7,47");
+    file.close();
+    TForm1& w = openWindow();
+    openAndWait(w, track);
+    messages.clear();
+
+    DialogAnswer answer;
+    answerSaveDialog(w, target("ride.csv"), answer);
+    w.ToolbarButton975->click();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, vt::MessageKind::Warning);
+    EXPECT_EQ(messages[0].text, track + " is damaged at line 1, column 63: the 2 points before it are shown.");
+    EXPECT_EQ(readAll(target("ride.csv")), "8.5,47.3,410\r\n8.6,47.4,415");
+}
+
 } // namespace
