@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QTableView>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -30,17 +31,20 @@
 
 namespace {
 
-// A track file whose reader waits until the test hands it the contents: the
-// scanner blocks in opening the named pipe, so the load lasts as long as the
-// test wants, whatever the machine's speed. Should the window block on it (a
-// load on the window's thread), a watchdog lets the reader go with an empty
-// file after a while, so the test fails instead of hanging.
+// A track file whose reader waits until the test hands it the contents: a
+// named pipe the test holds open for writing, so the scanner blocks in its
+// first read and the load lasts as long as the test wants, whatever the
+// machine's speed. Should the window block on it (a load on the window's
+// thread), a watchdog lets the reader go with an empty file after a while, so
+// the test fails instead of hanging.
 class HeldTrack {
 public:
     explicit HeldTrack(const QString& path)
         : m_path(QFile::encodeName(path))
     {
         m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+        // Read and write: opening a pipe so waits for nobody, and it has a writer.
+        m_writer = ::open(m_path.constData(), O_RDWR | O_CLOEXEC);
         m_watchdog = std::thread([this] {
             std::unique_lock lock(m_mutex);
             if (!m_done.wait_for(lock, std::chrono::seconds(20), [this] { return m_fed; }))
@@ -61,7 +65,7 @@ public:
             release();
     }
 
-    bool made() const { return m_made; }
+    bool made() const { return m_made && m_writer >= 0; }
 
     void feed(const QString& fixturePath)
     {
@@ -71,23 +75,24 @@ public:
         }
         m_done.notify_all();
         QFile source(fixturePath);
-        QFile pipe(QFile::decodeName(m_path));
         ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
-        pipe.write(source.readAll());
+        const QByteArray bytes = source.readAll(); // far less than a pipe holds
+        ASSERT_EQ(::write(m_writer, bytes.constData(), std::size_t(bytes.size())), bytes.size());
+        release();
     }
 
 private:
-    // A waiting reader goes on with an empty file.
+    // Without a writer the waiting reader meets the end of the file.
     void release()
     {
-        const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0)
-            ::close(fd);
+        const int writer = m_writer.exchange(-1);
+        if (writer >= 0)
+            ::close(writer);
     }
 
     QByteArray m_path;
     bool m_made = false;
+    std::atomic<int> m_writer{-1};
     std::mutex m_mutex;
     std::condition_variable m_done;
     bool m_fed = false;
