@@ -11,8 +11,9 @@ namespace vt {
 // "Key=Value" lines. Section and key names match without regard to letter
 // case; with duplicates the first one counts. Every call goes to the file, so
 // an edit made by hand or by a second instance is seen at once. Writes keep
-// every other line byte for byte and replace the file atomically (QSaveFile),
-// so a crash or a full disk leaves either the old or the new file.
+// every other line byte for byte and replace the file through a temporary
+// file beside it, synced and renamed into place (replaceFileContents), so a
+// crash or a full disk leaves either the old or the new file.
 class IniFile {
 public:
     explicit IniFile(QString path);

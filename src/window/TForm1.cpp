@@ -8,6 +8,7 @@
 #include "PanelStatusBar.h"
 #include "PointTableModel.h"
 #include "SettingsFile.h"
+#include "StatusTexts.h"
 #include "TAboutBox.h"
 #include "UserMessage.h"
 
@@ -28,7 +29,6 @@
 namespace {
 
 const QString kNoInternet = QStringLiteral("N O    I N T E R N E T");
-const QString kNoHeightInformation = QStringLiteral("No Height Information");
 
 // The settings file writes decimals as the edits show them.
 QChar settingsSeparator()
@@ -49,8 +49,9 @@ QString droppedTrack(const QMimeData* mime)
 
 } // namespace
 
-TForm1::TForm1(QString iniPath, QWidget* parent)
+TForm1::TForm1(QString iniPath, vt::WindowHooks hooks, QWidget* parent)
     : QMainWindow(parent)
+    , FHooks(std::move(hooks))
     , FIniPath(std::move(iniPath))
     , PointTable(new vt::PointTableModel(this))
 {
@@ -79,7 +80,7 @@ void TForm1::FormCreate()
     const vt::SettingsFile::CalculatorSettings settings = vt::SettingsFile(FIniPath).readGeneral(settingsSeparator());
     GroupBox1->showSettings(settings);
     JvValidateEdit2->setValue(settings.res);
-    FLanguage->applySaved(vt::SettingsFile(FIniPath).readLanguage());
+    FLanguage->applySaved(vt::SettingsFile(FIniPath).readLanguage().value_or(vt::kBuiltInLanguage));
     ZoomLabel->setText(QStringLiteral("100%"));
     createMapBridge();
     createNavigation();
@@ -93,7 +94,7 @@ void TForm1::FormCloseQuery()
     settings.res = JvValidateEdit2->value();
     // The window goes away, so the message has no parent.
     if (const auto failure = vt::SettingsFile(FIniPath).writeGeneral(settings, settingsSeparator()))
-        vt::showMessage(nullptr, vt::MessageKind::Error, *failure);
+        FHooks.messages(nullptr, vt::MessageKind::Error, *failure);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -140,7 +141,7 @@ void TForm1::LanguageItemClick(QAction* Item)
 {
     if (const auto chosen = FLanguage->choose(Item))
         if (const auto failure = vt::SettingsFile(FIniPath).writeLanguage(*chosen))
-            vt::showMessage(this, vt::MessageKind::Error, *failure);
+            FHooks.messages(this, vt::MessageKind::Error, *failure);
 }
 
 // Export and About.
@@ -153,7 +154,7 @@ void TForm1::ToolbarButton975Click()
     const QString trackPath = QFile::decodeName(FTrack.filePath.c_str());
     const QString target = SaveDialog1->selectedFiles().constFirst();
     if (const auto failure = vt::SaveCoordinatesCsv(trackPath, FTrack.capture.FSection, target))
-        vt::showMessage(this, vt::MessageKind::Error, *failure);
+        FHooks.messages(this, vt::MessageKind::Error, *failure);
 }
 
 void TForm1::ToolbarButton972Click()

@@ -90,7 +90,7 @@ TEST_F(WindowTest, StoredValuesAreBroughtIntoTheControlsRange)
 TEST_F(WindowTest, UnwritableSettingsAreReportedAndTheWindowStillCloses)
 {
     const QString unwritable = iniPath() + "/no-such-folder/velotrace.ini";
-    window = std::make_unique<TForm1>(unwritable);
+    window = std::make_unique<TForm1>(unwritable, hooks());
     window->show();
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
