@@ -68,13 +68,13 @@ TEST(ReferenceAnalysis, AgreesOnEveryFixtureAndSection)
     EXPECT_GT(checked, 20) << "the fixtures were not found";
 }
 
-// A ride of mostly plain tuples with everything else the splitter and the
-// number rule know mixed in at random places, long enough to cross runs,
-// blocks and slices.
-std::string randomRide(std::mt19937_64& random, std::size_t tuples, bool endOnBadTuple)
+// A ride of plain tuples with, oddIn10000 times in 10,000, one of the other
+// spellings the splitter and the number rule know, at random places; long
+// enough to cross runs, blocks and slices.
+std::string randomRide(std::mt19937_64& random, std::size_t tuples, int oddIn10000, bool endOnBadTuple)
 {
     std::uniform_real_distribution<double> step(-0.0004, 0.0004), climb(-3, 3);
-    std::uniform_int_distribution<int> kind(0, 99), digits(0, 9);
+    std::uniform_int_distribution<int> chance(0, 9999), odd(0, 19), digits(0, 9);
     const char* const blanks[] = {" ", "\n", "\t", "\r\n", "  \n\t"};
     double lon = 8.5, lat = 47.3, alt = 400;
     std::string text = "\n  ";
@@ -85,28 +85,28 @@ std::string randomRide(std::mt19937_64& random, std::size_t tuples, bool endOnBa
     };
     for (std::size_t i = 0; i < tuples; ++i) {
         lon += step(random), lat += step(random), alt += climb(random);
-        const int k = kind(random);
+        const int k = chance(random) < oddIn10000 ? odd(random) : -1;
         std::string tuple;
-        if (k < 80)
+        if (k < 0)
             tuple = number(lon, 4 + digits(random)) + "," + number(lat, 4 + digits(random)) + "," + number(alt, digits(random) % 4);
-        else if (k < 84)
+        else if (k < 4)
             tuple = number(lon, 6) + "," + number(lat, 6); // two fields
-        else if (k < 87)
+        else if (k < 7)
             tuple = number(lon * 10, 5) + "e-1," + number(lat, 7) + ",+" + number(alt, 2); // exponent, sign
-        else if (k < 90)
+        else if (k < 10)
             tuple = number(lon, 6) + "," + number(lat, 6) + "," + number(-alt / 10, 1); // no row
-        else if (k < 92)
+        else if (k < 12)
             tuple = number(lon, 6) + "," + number(lat, 6) + ",0";
-        else if (k < 94)
+        else if (k < 14)
             tuple = number(lon, 22) + "," + number(lat, 21) + "," + number(alt, 3); // beyond 19 digits
-        else if (k < 96)
+        else if (k < 16)
             tuple = "0" + number(lon, 5) + ",+" + number(lat, 5) + "," + number(alt, 0) + "."; // odd spellings
-        else if (k < 98)
+        else if (k < 18)
             tuple = number(lon, 6) + "," + number(lat, 6) + ",x"; // unreadable altitude
         else
             tuple = number(lon, 6) + "," + number(lat + 0.02, 6) + "," + number(alt, 1); // over 1 km
         text += tuple;
-        text += blanks[kind(random) % 5];
+        text += blanks[digits(random) % 5];
     }
     if (endOnBadTuple)
         text += "8.5,47.3,1 8.5,4x7.3,1 8.6,47.3,1";
@@ -115,12 +115,21 @@ std::string randomRide(std::mt19937_64& random, std::size_t tuples, bool endOnBa
 
 TEST(ReferenceAnalysis, AgreesOnRandomRides)
 {
+    struct Ride {
+        std::size_t tuples;
+        int oddIn10000; // dense odd tuples exercise the blocks, rare ones long plain runs
+        bool endOnBadTuple;
+        double resolution;
+    };
+    const Ride rides[] = {
+        {40, 2000, false, 1.5}, {1000, 2000, true, 0.3}, {30000, 2000, false, 1.5},
+        {60000, 0, false, 0.3}, {60000, 3, true, 1.5}, {60000, 30, false, 1.5},
+    };
     std::mt19937_64 random(13);
-    for (int ride = 0; ride < 6; ++ride) {
-        const std::size_t tuples = ride < 2 ? 40 + ride * 900 : 30000;
-        const std::string text = randomRide(random, tuples, ride % 3 == 2);
-        const double resolution = ride % 2 ? 1.5 : 0.3;
-        expectAgreesEveryWay(text, resolution, "ride " + std::to_string(ride));
+    for (std::size_t i = 0; i < std::size(rides); ++i) {
+        const Ride& ride = rides[i];
+        const std::string text = randomRide(random, ride.tuples, ride.oddIn10000, ride.endOnBadTuple);
+        expectAgreesEveryWay(text, ride.resolution, "ride " + std::to_string(i));
     }
 }
 
