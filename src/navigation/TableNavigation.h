@@ -16,7 +16,7 @@ class Track;
 class TableNavigation : public QObject {
     Q_OBJECT
 public:
-    // track: the loaded section the table shows (its rows, series and heights).
+    // track: the loaded section the table shows (its rows and extreme heights).
     TableNavigation(QTableView* listView, const vt::Track& track, vt::CurrentPoint* current,
                     QObject* parent = nullptr);
 
