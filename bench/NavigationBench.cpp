@@ -29,9 +29,17 @@ namespace {
 
 bool gOnline = false;
 
+vt::WindowHooks benchHooks()
+{
+    vt::WindowHooks hooks;
+    hooks.online = [] { return gOnline; };
+    hooks.messages = vt::bench::warnMessage;
+    return hooks;
+}
+
 struct WalkedWindow {
     explicit WalkedWindow(std::size_t points)
-        : window(settings.filePath(QStringLiteral("velotrace.ini")))
+        : window(settings.filePath(QStringLiteral("velotrace.ini")), benchHooks())
     {
         window.show();
         window.FMapBridge->setErrorReporter([](const QString&) {}); // no Maps API on this machine
@@ -189,8 +197,6 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vt::registerMapPageScheme();
     QApplication app(argc, argv);
-    vt::onlineProbe() = [] { return gOnline; };
-    vt::messageSink() = [](QWidget*, vt::MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); };
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     gWalked.reset();

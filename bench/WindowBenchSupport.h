@@ -19,6 +19,9 @@ inline void openAndWait(TForm1& window, const QString& path)
         loaded.exec();
 }
 
+// Messages go to the log instead of a box nobody closes.
+inline void warnMessage(QWidget*, MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); }
+
 // A field of /proc/self/status ("VmRSS", "VmHWM") in megabytes; 0 when absent.
 inline double processMemoryMB(const std::string& field)
 {

@@ -58,10 +58,14 @@ void BM_OpenInWindow(benchmark::State& state)
 {
     const QString path = QString::fromStdString(vt::bench::ridePath(std::size_t(state.range(0))));
     const QTemporaryDir settings;
-    TForm1 window(settings.filePath(QStringLiteral("velotrace.ini")));
+    vt::WindowHooks hooks;
+    // VT_BENCH_OFFLINE=1 measures the load without the page step.
+    const bool online = qEnvironmentVariableIsEmpty("VT_BENCH_OFFLINE");
+    hooks.online = [online] { return online; };
+    hooks.messages = vt::bench::warnMessage;
+    TForm1 window(settings.filePath(QStringLiteral("velotrace.ini")), hooks);
     window.show();
     QCoreApplication::processEvents();
-    const bool online = vt::onlineProbe()();
     qint64 stall = 0;
     for (auto _ : state) {
         StallWatch watch;
@@ -90,9 +94,6 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vt::registerMapPageScheme();
     QApplication app(argc, argv);
-    // VT_BENCH_OFFLINE=1 measures the load without the page step.
-    vt::onlineProbe() = [] { return qEnvironmentVariableIsEmpty("VT_BENCH_OFFLINE"); };
-    vt::messageSink() = [](QWidget*, vt::MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); };
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

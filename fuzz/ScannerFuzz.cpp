@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +28,12 @@ const std::string& documentPath()
 
 bool sameAnalysis(const vt::TrackAnalysis& a, const vt::TrackAnalysis& b)
 {
-    return a.tupleCount == b.tupleCount && a.rows.size() == b.rows.size() && a.seriesY == b.seriesY
-        && a.seriesLabel == b.seriesLabel && a.pairs.size() == b.pairs.size() && a.error == b.error
-        && a.FStartLat == b.FStartLat && a.FStartLon == b.FStartLon && a.FTotalDistance == b.FTotalDistance
-        && a.FClimb == b.FClimb;
+    const auto sameRow = [](const vt::PointRow& x, const vt::PointRow& y) {
+        return x.height == y.height && x.showsClimb == y.showsClimb && x.lat.offset == y.lat.offset;
+    };
+    return a.tupleCount == b.tupleCount && std::equal(a.rows.begin(), a.rows.end(), b.rows.begin(), b.rows.end(), sameRow)
+        && a.pairs.size() == b.pairs.size() && a.error == b.error && a.FMinHeight == b.FMinHeight
+        && a.FMaxHeight == b.FMaxHeight && a.FTotalDistance == b.FTotalDistance && a.FClimb == b.FClimb;
 }
 
 } // namespace
@@ -51,8 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         scanner.onContent = [&](std::string&& text) { capture.XmlScannerContent(std::move(text)); };
         scanner.scanText(document);
         const vt::TrackAnalysis a = vt::analyseTrack(capture.FCoordText, 1.5);
-        if (a.rows.size() != a.seriesY.size())
-            std::abort();
 
         vt::Track track;
         track.capture.FSection = section;

@@ -1,6 +1,7 @@
 #include "TAboutBox.h"
 
 #include "DesignMetrics.h"
+#include "Named.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -60,13 +61,6 @@ QLabel* label(QWidget* parent, const QString& text, QRect designGeometry, int fo
         px(designGeometry.height()));
     l->setFont(designFont(fontPixels, true));
     return l;
-}
-
-template <typename T>
-T* named(T* object, const char* name)
-{
-    object->setObjectName(QLatin1String(name));
-    return object;
 }
 
 } // namespace

@@ -5,51 +5,56 @@
 #endif
 
 namespace vt {
-namespace {
 
-enum class VectorUnit { None, Avx2, Avx512 };
-
-VectorUnit vectorUnit()
+VectorUnit bestVectorUnit()
 {
 #ifdef VT_VECTOR_MATHS
     static const VectorUnit unit = __builtin_cpu_supports("avx512f") ? VectorUnit::Avx512
         : __builtin_cpu_supports("avx2")                            ? VectorUnit::Avx2
-                                                                    : VectorUnit::None;
+                                                                    : VectorUnit::Scalar;
     return unit;
 #else
-    return VectorUnit::None;
+    return VectorUnit::Scalar;
 #endif
 }
 
-} // namespace
+bool hasVectorUnit(VectorUnit unit)
+{
+    // Each unit's processors have every narrower one.
+    return int(unit) <= int(bestVectorUnit());
+}
 
-void vincentyDistances(const SegmentEnds* segments, std::size_t count, double* distances)
+void vincentyDistances(const SegmentEnds* segments, std::size_t count, double* distances, VectorUnit unit)
 {
 #ifdef VT_VECTOR_MATHS
-    switch (vectorUnit()) {
+    switch (unit) {
     case VectorUnit::Avx512:
         return vincenty::distancesAvx512(segments, count, distances);
     case VectorUnit::Avx2:
         return vincenty::distancesAvx2(segments, count, distances);
-    case VectorUnit::None:
+    case VectorUnit::Scalar:
         break;
     }
+#else
+    (void)unit;
 #endif
     for (std::size_t i = 0; i < count; ++i)
         distances[i] = VincentyDistance(segments[i].from, segments[i].fromLon, segments[i].to, segments[i].toLon, nullptr);
 }
 
-void reducedLatitudes(const double* latDegrees, std::size_t count, ReducedLatitude* out)
+void reducedLatitudes(const double* latDegrees, std::size_t count, ReducedLatitude* out, VectorUnit unit)
 {
 #ifdef VT_VECTOR_MATHS
-    switch (vectorUnit()) {
+    switch (unit) {
     case VectorUnit::Avx512:
         return vincenty::reducedLatitudesAvx512(latDegrees, count, out);
     case VectorUnit::Avx2:
         return vincenty::reducedLatitudesAvx2(latDegrees, count, out);
-    case VectorUnit::None:
+    case VectorUnit::Scalar:
         break;
     }
+#else
+    (void)unit;
 #endif
     for (std::size_t i = 0; i < count; ++i)
         out[i] = reducedLatitude(latDegrees[i]);

@@ -1,8 +1,9 @@
 #pragma once
 // Vincenty's inverse formula over a value that is one segment (double) or
 // several side by side (a vector of doubles), so the vector unit and a vector
-// maths library work on all lanes at once. Every lane runs exactly the steps
-// of a lone segment; a lane that is done keeps its values while the others go
+// maths library work on all lanes at once. Every lane runs the steps of a
+// lone segment (the figures differ only as far as the vector maths do from
+// the scalar ones); a lane that is done keeps its values while the others go
 // on. Maths names the value and mask types and supplies splat(x) (x in every
 // lane) and, lane by lane, select(mask, a, b), any(mask), sqrt, abs, sin, cos,
 // tan and atan2.

@@ -6,8 +6,6 @@
 namespace vt {
 namespace {
 
-constexpr int BuiltInLanguage = 1033;
-
 QString unescaped(QStringView text)
 {
     QString out;
@@ -93,7 +91,7 @@ std::optional<LanguageFile> LanguageFile::parse(QByteArrayView bytes)
             keepFirst(file.m_texts, key, unescaped(value));
         }
     }
-    if (file.m_id == 0 || file.m_id == BuiltInLanguage)
+    if (file.m_id == 0 || file.m_id == kBuiltInLanguage)
         return std::nullopt;
     return file;
 }

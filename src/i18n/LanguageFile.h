@@ -6,6 +6,10 @@
 
 namespace vt {
 
+// The language the window is designed in (English, United States); no file
+// translates to it.
+inline constexpr int kBuiltInLanguage = 1033;
+
 // A translation of the window, read from a "*.lng" file: UTF-8 text with
 //
 //   ; a comment (also "#")

@@ -8,7 +8,7 @@ namespace vt {
 
 LanguageList::LanguageList(const QString& folder)
 {
-    m_entries.push_back({BuiltInId, languageName(BuiltInId), std::nullopt});
+    m_entries.push_back({kBuiltInLanguage, languageName(kBuiltInLanguage), std::nullopt});
     const QDir dir(folder);
     for (const QString& name : dir.entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         auto file = LanguageFile::load(dir.filePath(name));

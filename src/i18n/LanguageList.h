@@ -12,8 +12,6 @@ namespace vt {
 // (not its subfolders), in file-name order. Fixed once made.
 class LanguageList {
 public:
-    static constexpr int BuiltInId = 1033;
-
     struct Entry {
         int id;
         QString name;                       // as the menu shows it

@@ -1,11 +1,8 @@
 #include "ScriptNumber.h"
 
+#include "NumberRule.h"
+
 namespace vt {
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-} // namespace
 
 ScriptNumberParts scriptNumberParts(std::string_view text)
 {

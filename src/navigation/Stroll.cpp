@@ -1,19 +1,17 @@
 #include "Stroll.h"
 
-#include "HeightChart.h"
+#include "CurrentPoint.h"
 #include "MapBridge.h"
-#include "TableNavigation.h"
 
 #include <QAbstractItemModel>
 #include <QTimer>
 
-Stroll::Stroll(QTimer* timer, const QAbstractItemModel* table, HeightChart* chart, TableNavigation* navigation,
-               vt::MapBridge* map, QObject* parent)
+Stroll::Stroll(QTimer* timer, const QAbstractItemModel* table, vt::CurrentPoint* current, const vt::MapBridge* map,
+               QObject* parent)
     : QObject(parent)
     , mTimer(timer)
     , mTable(table)
-    , mChart(chart)
-    , mNavigation(navigation)
+    , mCurrent(current)
     , mMap(map)
 {
     // A load while strolling starts the walk again at the new table's first row.
@@ -41,8 +39,7 @@ void Stroll::Timer1Timer()
         return;
     if (FStrollIndex >= rows)
         FStrollIndex = 0;
-    mChart->MoveCrossToRow(FStrollIndex);
-    mNavigation->ShowRowOnMap(FStrollIndex);
+    mCurrent->show(FStrollIndex, vt::CurrentPoint::Origin::Stroll);
     if (++FStrollIndex > rows - 1)
         FStrollIndex = 0;
 }

@@ -1,10 +1,9 @@
 #include "TableNavigation.h"
 
+#include "CurrentPoint.h"
 #include "FindListItem.h"
-#include "HeightChart.h"
+#include "HightColumn.h"
 #include "LocaleNumbers.h"
-#include "MapBridge.h"
-#include "MapScriptCalls.h"
 #include "NumberRule.h"
 #include "Track.h"
 
@@ -12,22 +11,15 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cmath>
 
-namespace {
-
-constexpr int kHightColumn = 1;
-
-} // namespace
-
-TableNavigation::TableNavigation(QTableView* listView, const vt::Track& track, HeightChart* chart, vt::MapBridge* map,
+TableNavigation::TableNavigation(QTableView* listView, const vt::Track& track, vt::CurrentPoint* current,
                                  QObject* parent)
     : QObject(parent)
     , mListView(listView)
     , mTrack(track)
-    , mChart(chart)
-    , mMap(map)
+    , mCurrent(current)
 {
-    connect(mChart, &HeightChart::rowRequested, this, &TableNavigation::selectFromChart);
 }
 
 std::optional<int> TableNavigation::selectedRow() const
@@ -39,28 +31,12 @@ std::optional<int> TableNavigation::selectedRow() const
     return current.row();
 }
 
-QString TableNavigation::hightText(int row) const
-{
-    return mListView->model()->index(row, kHightColumn).data().toString();
-}
-
-void TableNavigation::ShowRowOnMap(int row)
-{
-    if (!mMap->hasMapWindow() || row < 0 || std::size_t(row) >= mTrack.analysis.rows.size())
-        return;
-    const vt::PointRow& point = mTrack.analysis.rows[std::size_t(row)];
-    for (const QString& call : vt::showRowCalls(mTrack.text(point.lat), mTrack.text(point.lng), hightText(row)))
-        mMap->runScript(call);
-}
-
 void TableNavigation::selectionChanged()
 {
     const std::optional<int> row = selectedRow();
     if (!row)
         return;
-    mChart->MoveCrossToRow(*row);
-    emit pointLabelChanged(hightText(*row));
-    ShowRowOnMap(*row);
+    mCurrent->show(*row, vt::CurrentPoint::Origin::Selection);
 }
 
 void TableNavigation::clicked()
@@ -68,9 +44,7 @@ void TableNavigation::clicked()
     const std::optional<int> row = selectedRow();
     if (!row)
         return;
-    emit pointLabelChanged(hightText(*row));
-    ShowRowOnMap(*row);
-    mChart->MoveCrossToRow(*row);
+    mCurrent->show(*row, vt::CurrentPoint::Origin::Selection);
     const vt::PointRow& point = mTrack.analysis.rows[std::size_t(*row)];
     emit statusPanelText(0, QStringLiteral("Lat: ") + QString::fromUtf8(mTrack.text(point.lat)));
     emit statusPanelText(1, QStringLiteral("Lng: ") + QString::fromUtf8(mTrack.text(point.lng)));
@@ -108,25 +82,27 @@ void TableNavigation::goToHeight(double extreme)
 {
     if (mListView->model()->rowCount() == 0)
         return;
-    // A row's "Hight" text stands for its series value, so rows before the
-    // first one with the extreme's value cannot carry the extreme's text:
-    // the text search starts there instead of reading a million texts.
-    const std::vector<double>& heights = mTrack.analysis.seriesY;
-    const auto candidate = std::find(heights.begin(), heights.end(), vt::roundTwoDecimals(extreme));
-    if (candidate == heights.end())
+    // A row's "Hight" text stands for its height rounded to two decimals, so
+    // rows before the first one of the extreme's rounded value cannot carry
+    // the extreme's text: the text search starts there instead of reading a
+    // million texts. Only rows near the extreme are rounded: two values that
+    // round alike lie less than a hundredth apart, or, beyond eight digits,
+    // less than a millionth of their size.
+    const std::vector<vt::PointRow>& rows = mTrack.analysis.rows;
+    const double wanted = vt::roundTwoDecimals(extreme);
+    const double near = std::max(0.01, std::abs(extreme) * 1e-6);
+    const auto candidate = std::find_if(rows.begin(), rows.end(), [&](const vt::PointRow& r) {
+        return std::abs(r.height - extreme) <= near && vt::roundTwoDecimals(r.height) == wanted;
+    });
+    if (candidate == rows.end())
         return;
     const std::optional<int> row
-        = FindListItem(mListView, vt::twoDecimalText(extreme), kHightColumn, int(candidate - heights.begin()));
+        = FindListItem(mListView, vt::twoDecimalText(extreme), kHightColumn, int(candidate - rows.begin()));
     if (!row)
         return;
     select(*row);
-    ShowRowOnMap(*row);
+    // A new selection showed the row already; GoTo shows it once more.
+    mCurrent->show(*row, vt::CurrentPoint::Origin::Selection);
     mListView->scrollTo(mListView->model()->index(*row, 0), QAbstractItemView::EnsureVisible);
     mListView->setFocus(Qt::OtherFocusReason);
-}
-
-void TableNavigation::clearInfoBox()
-{
-    if (mMap->hasMapWindow())
-        mMap->runScript(vt::clearInfoboxCall());
 }

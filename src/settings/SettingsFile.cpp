@@ -93,9 +93,10 @@ SettingsFile::CalculatorSettings SettingsFile::readGeneral(QChar decimalSeparato
     return s;
 }
 
-int SettingsFile::readLanguage() const
+std::optional<int> SettingsFile::readLanguage() const
 {
-    return m_ini.readInteger(Lang, QStringLiteral("Numb"), 1033);
+    const std::optional<QString> text = m_ini.readString(Lang, QStringLiteral("Numb"));
+    return text ? parseIniInteger(*text) : std::nullopt;
 }
 
 QString SettingsFile::readMapApiKey() const

@@ -33,7 +33,8 @@ public:
 
     // Missing or unreadable values give the defaults above.
     CalculatorSettings readGeneral(QChar decimalSeparator) const;
-    int readLanguage() const;
+    // The saved language identifier; none when missing or no integer.
+    std::optional<int> readLanguage() const;
     // The map service's key; empty when none is set. Never logged or shown.
     QString readMapApiKey() const;
 

@@ -12,8 +12,6 @@
 namespace vt {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // strtod in the C locale tells an overflow (HUGE_VAL) from an underflow (0).
 std::optional<double> parseOutOfRange(const std::string& text)
 {

@@ -8,6 +8,8 @@
 
 namespace vt {
 
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 // A track number: optional spaces around an optional sign, digits with at most
 // one decimal separator and an optional exponent. Values beyond the double
 // range are no number; values too small for it read as 0.

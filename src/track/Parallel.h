@@ -6,6 +6,7 @@
 
 namespace vt {
 
+// The processor's cores, at least one and at most 64.
 inline unsigned coreCount()
 {
     static const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
@@ -27,10 +28,9 @@ void eachOnItsOwnThread(std::size_t n, const Work& work)
 
 // Runs work(begin, end) over [0, n) in one slice per core; short ranges in one.
 template <typename Work>
-void parallelFor(std::size_t n, const Work& work)
+void parallelFor(std::size_t n, unsigned cores, const Work& work)
 {
     constexpr std::size_t kParallelMinimum = 4096;
-    const unsigned cores = coreCount();
     if (n < kParallelMinimum || cores == 1) {
         work(std::size_t(0), n);
         return;

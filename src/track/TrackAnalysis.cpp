@@ -48,6 +48,7 @@ public:
         : text_(text)
         , resolution_(resolution)
         , options_(options)
+        , cores_(options.cores ? options.cores : coreCount())
     {
     }
 
@@ -55,7 +56,7 @@ public:
     template <typename Tuples>
     TrackAnalysis run(Tuples& tuples)
     {
-        runs_.resize(coreCount());
+        runs_.resize(cores_);
         bool more = true;
         while (more && !result_.error) {
             if (const auto ahead = tuples.ahead(kRunBytes * runs_.size())) {
@@ -71,7 +72,7 @@ public:
     }
 
 private:
-    SegmentStart previous() const { return {prevReduced_, result_.FPrevLon}; }
+    SegmentStart previous() const { return {prevReduced_, prevLon_}; }
 
     // Up to a block of tuples in file order; false when the text is used up.
     template <typename Tuples>
@@ -82,9 +83,11 @@ private:
         bool more = true;
         while (block_.size() < kBlockSize && (more = tuples.next(texts)))
             block_.emplace_back(texts);
-        parallelFor(block_.size(), [this](std::size_t b, std::size_t e) { convert(block_, b, e); });
+        const VectorUnit unit = options_.vectors;
+        parallelFor(block_.size(), cores_, [this, unit](std::size_t b, std::size_t e) { convert(block_, b, e, unit); });
         block_.erase(block_.begin() + std::ptrdiff_t(convertedPrefix(block_)), block_.end());
-        parallelFor(block_.size(), [this](std::size_t b, std::size_t e) { measure(block_, b, e, previous()); });
+        parallelFor(block_.size(), cores_,
+                    [this, unit](std::size_t b, std::size_t e) { measure(block_, b, e, previous(), unit); });
         for (const Tuple& t : block_)
             accumulate(t);
         return more;
@@ -96,7 +99,7 @@ private:
     {
         const std::size_t limit = std::min(text.size(), from + kRunBytes * runs_.size());
         std::size_t end = limit; // after the last blank before the limit
-        while (end > from && !isTupleBlank(text[end - 1]))
+        while (end > from && !isBlank(text[end - 1]))
             --end;
         if (end == from)
             return from;
@@ -105,13 +108,13 @@ private:
         std::size_t runCount = 0;
         for (std::size_t begin = from; begin < end && runCount < runsWanted; ++runCount) {
             std::size_t runEnd = runCount + 1 == runsWanted ? end : std::min(end, begin + 1 + (end - from) / runsWanted);
-            while (runEnd < end && !isTupleBlank(text[runEnd - 1]))
+            while (runEnd < end && !isBlank(text[runEnd - 1]))
                 ++runEnd;
             runs_[runCount].begin = begin;
             runs_[runCount].end = runEnd;
             begin = runEnd;
         }
-        eachOnItsOwnThread(runCount, [this, text](std::size_t i) { runs_[i].analyse(text); });
+        eachOnItsOwnThread(runCount, [this, text](std::size_t i) { runs_[i].analyse(text, options_.vectors); });
 
         // A run counts only when every run before it was plain to its end.
         std::size_t counted = 0;
@@ -119,7 +122,7 @@ private:
             ++counted;
         for (std::size_t i = 0; i < counted; ++i) {
             std::vector<Tuple>& tuples = runs_[i].tuples;
-            measure(tuples, 0, std::min<std::size_t>(1, tuples.size()), previous());
+            measure(tuples, 0, std::min<std::size_t>(1, tuples.size()), previous(), options_.vectors);
             for (const Tuple& t : tuples)
                 accumulate(t);
         }
@@ -133,7 +136,7 @@ private:
     {
         for (std::size_t i = 0; i < block.size(); ++i) {
             const Tuple& t = block[i];
-            const bool lonFirst = !result_.FHavePrevious && i == 0;
+            const bool lonFirst = !havePrevious_ && i == 0;
             const std::string_view* bad = nullptr;
             if (lonFirst)
                 bad = !t.lon ? &t.texts.lon : !t.lat ? &t.texts.lat : nullptr;
@@ -155,24 +158,15 @@ private:
             r.FMinHeight = h;
         if (h >= r.FMaxHeight)
             r.FMaxHeight = h;
-        if (h > 0 && options_.keepRows) {
-            r.seriesY.push_back(roundTwoDecimals(h));
-            r.seriesLabel.push_back(r.FChartIndex);
-        }
-        ++r.FChartIndex;
         ++r.tupleCount;
         const CoordinatePair pair{spanOf(t.texts.lat, text_), spanOf(t.texts.lon, text_)};
         if (options_.keepPairs)
             r.pairs.push_back(pair);
         prevReduced_ = t.reduced;
-
-        if (!r.FHavePrevious) {
-            r.FPrevLon = *t.lon;
-            r.FPrevLat = *t.lat;
-            r.FStartLat = std::string(t.texts.lat);
-            r.FStartLon = std::string(t.texts.lon);
-            r.FHavePrevious = true;
-            r.FPrevHeight = h;
+        prevLon_ = *t.lon;
+        if (!havePrevious_) {
+            havePrevious_ = true;
+            prevHeight_ = h;
             if (h > 0)
                 addRow(h, pair, false);
             return;
@@ -183,16 +177,14 @@ private:
             d = 0;
         if (d > 0)
             r.FTotalDistance += d;
-        r.FPrevLon = *t.lon;
-        r.FPrevLat = *t.lat;
-        if (h - r.FPrevHeight > resolution_) {
-            r.FClimb += h - r.FPrevHeight;
+        if (h - prevHeight_ > resolution_) {
+            r.FClimb += h - prevHeight_;
             pendingClimb_ = true;
         }
         if (h > 0) {
             addRow(h, pair, pendingClimb_);
             pendingClimb_ = false;
-            r.FPrevHeight = h;
+            prevHeight_ = h;
         }
     }
 
@@ -206,7 +198,7 @@ private:
         row.lng = pair.lng;
         row.showsClimb = showsClimb;
         if (showsClimb) {
-            row.diffr = roundTwoDecimals(height) - result_.FPrevHeight;
+            row.diffr = roundTwoDecimals(height) - prevHeight_;
             row.lengthKm = result_.FTotalDistance / 1000;
         }
         result_.rows.push_back(row);
@@ -215,9 +207,15 @@ private:
     const char* text_;
     double resolution_;
     AnalysisOptions options_;
+    unsigned cores_;
     TrackAnalysis result_;
-    bool pendingClimb_ = false;
+    // Where the last tuple left the route: the next segment starts there and
+    // climb is measured from the last row's height (the first tuple's before any).
+    bool havePrevious_ = false;
     ReducedLatitude prevReduced_;
+    double prevLon_ = 0;
+    double prevHeight_ = 0;
+    bool pendingClimb_ = false;
     std::vector<Tuple> block_;
     std::vector<PlainRun> runs_;
 };
@@ -230,6 +228,15 @@ std::string conversionErrorMessage(std::string_view text)
     message.append(text);
     message.append("' is not a valid floating point value");
     return message;
+}
+
+std::vector<double> chartHeights(const std::vector<PointRow>& rows)
+{
+    std::vector<double> heights;
+    heights.reserve(rows.size());
+    for (const PointRow& row : rows)
+        heights.push_back(roundTwoDecimals(row.height));
+    return heights;
 }
 
 TrackAnalysis analyseTrack(std::string_view coordText, double resolution, const AnalysisOptions& options)

@@ -1,7 +1,7 @@
 #pragma once
 #include "TextSpan.h"
+#include "VincentyBatch.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,23 +19,14 @@ struct PointRow {
     bool showsClimb = false;
 };
 
-// Everything derived from the coordinate text of one section.
+// What the views read of one section's coordinate text.
 struct TrackAnalysis {
     double FMinHeight = 99999.0;
     double FMaxHeight = 0;
-    std::int32_t FChartIndex = 0;
-    bool FHavePrevious = false;
-    double FPrevLon = 0;
-    double FPrevLat = 0;
     double FTotalDistance = 0;
-    double FPrevHeight = 0;
     double FClimb = 0;
-    std::string FStartLat;
-    std::string FStartLon;
 
     std::vector<PointRow> rows;
-    std::vector<double> seriesY;             // point i: row i's altitude rounded to two decimals
-    std::vector<std::int32_t> seriesLabel;   // point i: the tuple's position among all tuples
     std::vector<CoordinatePair> pairs;       // every tuple, in file order, for the map page
     std::size_t tupleCount = 0;              // tuples read (pairs.size() when kept)
 
@@ -45,8 +36,10 @@ struct TrackAnalysis {
 };
 
 struct AnalysisOptions {
-    bool keepRows = true;   // rows and series, for the table and the chart
+    bool keepRows = true;   // rows, for the table and the chart
     bool keepPairs = true;  // coordinate pairs, for the map page
+    unsigned cores = 0;     // threads to work on; 0: one per core
+    VectorUnit vectors = bestVectorUnit(); // one the processor has
 };
 
 // resolution: the climb threshold in metres.
@@ -58,5 +51,9 @@ class GrowingText;
 std::optional<TrackAnalysis> analyseGrowingTrack(GrowingText& coordText, double resolution, const AnalysisOptions& options);
 
 std::string conversionErrorMessage(std::string_view text);
+
+// The chart's points: every row's height rounded to two decimals, as its
+// "Hight" text reads.
+std::vector<double> chartHeights(const std::vector<PointRow>& rows);
 
 } // namespace vt

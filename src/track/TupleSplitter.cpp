@@ -64,21 +64,21 @@ TupleSplitter::TupleSplitter(std::string_view coordText)
 void TupleSplitter::extend(std::string_view longerText)
 {
     std::size_t end = longerText.size();
-    while (end > pos_ && isTupleBlank(longerText[end - 1]))
+    while (end > pos_ && isBlank(longerText[end - 1]))
         --end;
     text_ = longerText.substr(0, end);
 }
 
 void TupleSplitter::strip()
 {
-    while (pos_ < text_.size() && isTupleBlank(text_[pos_]))
+    while (pos_ < text_.size() && isBlank(text_[pos_]))
         ++pos_;
 }
 
 std::size_t TupleSplitter::findBlank() const
 {
     for (std::size_t i = pos_; i < text_.size(); ++i)
-        if (isTupleBlank(text_[i]))
+        if (isBlank(text_[i]))
             return i;
     return std::string_view::npos;
 }
@@ -99,7 +99,7 @@ TupleSplitter::Token TupleSplitter::scanToken() const
     Token token;
     for (std::size_t i = pos_; i < text_.size(); ++i) {
         const char c = text_[i];
-        if (isTupleBlank(c)) {
+        if (isBlank(c)) {
             token.end = i;
             break;
         }
@@ -116,7 +116,7 @@ bool readPlainTuple(std::string_view whole, std::size_t& pos, TupleTexts& tuple)
     PlainField lon, lat, alt;
     if (!readPlainField(text + pos, end, lon) || *lon.end != ','
         || !readPlainField(lon.end + 1, end, lat) || *lat.end != ','
-        || !readPlainField(lat.end + 1, end, alt) || !isTupleBlank(*alt.end))
+        || !readPlainField(lat.end + 1, end, alt) || !isBlank(*alt.end))
         return false;
     tuple.lon = {text + pos, std::size_t(lon.end - (text + pos))};
     tuple.lat = {lon.end + 1, std::size_t(lat.end - (lon.end + 1))};

@@ -1,4 +1,5 @@
 #pragma once
+#include "Blanks.h"
 #include "NumberRule.h"
 
 #include <cstdint>
@@ -26,13 +27,6 @@ struct TupleTexts {
     std::string_view alt;
     ReadNumbers numbers;
 };
-
-// Tab, CR and LF separate tuples like a blank.
-inline bool isTupleBlank(char c)
-{
-    // All four blanks lie at or below the space, so most characters take one comparison.
-    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
-}
 
 // The usual "lon,lat,alt" at pos with a blank after it, each field a plain
 // decimal ([sign]digits[.digits]), split and read in one pass: pos moves past

@@ -1,5 +1,6 @@
 #include "XmlScanner.h"
 
+#include "Blanks.h"
 #include "CutText.h"
 
 #include <expat.h>
@@ -21,9 +22,6 @@ constexpr std::size_t kLargeText = 1 << 20;
 // against all such earlier ones of its element, so their number costs time in
 // its square; a track file needs none.
 constexpr int kMostAttributeDeclarations = 10'000;
-
-// All four blanks lie at or below the space, so most characters take one comparison.
-bool isXmlBlank(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n'); }
 
 // Appends a piece of text with inner runs of blanks collapsed to one space and
 // leading blanks dropped; a trailing space is left for the end of the part.
@@ -51,7 +49,7 @@ void appendNormalised(std::string& text, const char* data, std::size_t length)
         if (in == end)
             break;
         const char c = *in++;
-        if (!isXmlBlank(c)) {
+        if (!isBlank(c)) {
             *out++ = c;
             afterBlank = false;
         } else if (!afterBlank) {

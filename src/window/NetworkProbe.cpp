@@ -36,10 +36,4 @@ bool systemIsOnline()
     return anyInterfaceUp();
 }
 
-OnlineProbe& onlineProbe()
-{
-    static OnlineProbe probe = systemIsOnline;
-    return probe;
-}
-
 } // namespace vt

@@ -8,8 +8,7 @@ namespace vt {
 // up, running and not the loopback.
 bool systemIsOnline();
 
-// The probe the window asks; tests replace it with a fixed answer.
+// The probe the window asks (WindowHooks).
 using OnlineProbe = std::function<bool()>;
-OnlineProbe& onlineProbe();
 
 } // namespace vt

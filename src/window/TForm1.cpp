@@ -8,6 +8,7 @@
 #include "PanelStatusBar.h"
 #include "PointTableModel.h"
 #include "SettingsFile.h"
+#include "StatusTexts.h"
 #include "TAboutBox.h"
 #include "UserMessage.h"
 
@@ -28,7 +29,6 @@
 namespace {
 
 const QString kNoInternet = QStringLiteral("N O    I N T E R N E T");
-const QString kNoHeightInformation = QStringLiteral("No Height Information");
 
 // The settings file writes decimals as the edits show them.
 QChar settingsSeparator()
@@ -49,8 +49,9 @@ QString droppedTrack(const QMimeData* mime)
 
 } // namespace
 
-TForm1::TForm1(QString iniPath, QWidget* parent)
+TForm1::TForm1(QString iniPath, vt::WindowHooks hooks, QWidget* parent)
     : QMainWindow(parent)
+    , FHooks(std::move(hooks))
     , FIniPath(std::move(iniPath))
     , PointTable(new vt::PointTableModel(this))
 {
@@ -77,11 +78,11 @@ void TForm1::FormCreate()
     Label13->clear();
     GroupBox1->JvValidateEdit1->setBounds(0, 59);
     if (const auto refusal = vt::SettingsFile(FIniPath).refusal())
-        vt::showMessage(this, vt::MessageKind::Warning, *refusal);
+        FHooks.messages(this, vt::MessageKind::Warning, *refusal);
     const vt::SettingsFile::CalculatorSettings settings = vt::SettingsFile(FIniPath).readGeneral(settingsSeparator());
     GroupBox1->showSettings(settings);
     JvValidateEdit2->setValue(settings.res);
-    FLanguage->applySaved(vt::SettingsFile(FIniPath).readLanguage());
+    FLanguage->applySaved(vt::SettingsFile(FIniPath).readLanguage().value_or(vt::kBuiltInLanguage));
     ZoomLabel->setText(QStringLiteral("100%"));
     createMapBridge();
     createNavigation();
@@ -98,7 +99,7 @@ void TForm1::FormCloseQuery()
     settings.res = JvValidateEdit2->value();
     // The window goes away, so the message has no parent.
     if (const auto failure = vt::SettingsFile(FIniPath).writeGeneral(settings, settingsSeparator()))
-        vt::showMessage(nullptr, vt::MessageKind::Error, *failure);
+        FHooks.messages(nullptr, vt::MessageKind::Error, *failure);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -145,7 +146,7 @@ void TForm1::LanguageItemClick(QAction* Item)
 {
     if (const auto chosen = FLanguage->choose(Item))
         if (const auto failure = vt::SettingsFile(FIniPath).writeLanguage(*chosen))
-            vt::showMessage(this, vt::MessageKind::Error, *failure);
+            FHooks.messages(this, vt::MessageKind::Error, *failure);
 }
 
 // Export and About.
@@ -158,12 +159,12 @@ void TForm1::ToolbarButton975Click()
     const QString target = SaveDialog1->selectedFiles().constFirst();
     const auto result = vt::exportCoordinates(FTrack.filePath, FTrack.capture.FSection, QFile::encodeName(target).toStdString());
     if (result.systemError != 0) {
-        vt::showMessage(this, vt::MessageKind::Error,
+        FHooks.messages(this, vt::MessageKind::Error,
             QStringLiteral("Could not save %1: %2").arg(QFileInfo(target).fileName(), vt::saveFailureReason(result.systemError)));
     } else if (result.failure) {
-        vt::showMessage(this, vt::MessageKind::Error, QString::fromStdString(*result.failure));
+        FHooks.messages(this, vt::MessageKind::Error, QString::fromStdString(*result.failure));
     } else if (!result.warning.empty()) {
-        vt::showMessage(this, vt::MessageKind::Warning, QString::fromStdString(result.warning));
+        FHooks.messages(this, vt::MessageKind::Warning, QString::fromStdString(result.warning));
     }
 }
 

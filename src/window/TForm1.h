@@ -1,5 +1,6 @@
 #pragma once
 #include "Track.h"
+#include "WindowHooks.h"
 
 #include <QMainWindow>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 class HeightChart;
+class PointOnMap;
 class Stroll;
 class TableNavigation;
 class QAction;
@@ -27,6 +29,7 @@ class QWebEngineView;
 
 namespace vt {
 class CalculatorPanel;
+class CurrentPoint;
 class MapBridge;
 class LanguageLayer;
 class LoadIndicator;
@@ -43,7 +46,7 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // iniPath: the settings file, read now and written at close.
-    explicit TForm1(QString iniPath, QWidget* parent = nullptr);
+    explicit TForm1(QString iniPath, vt::WindowHooks hooks = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Opens path as Open does once the user has chosen it.
@@ -132,12 +135,15 @@ public:
 
     // Fields
     bool FOnline = false;
+    vt::WindowHooks FHooks; // network probe, message sink, analysis threads
     QString FIniPath;
     vt::Track FTrack; // the loaded section; FTrack.capture.FSection is the selected one
     vt::PointTableModel* PointTable;
     vt::LanguageLayer* FLanguage = nullptr; // the window's texts in the chosen language
     vt::MapBridge* FMapBridge = nullptr; // the map pane: FMapWindow and FPageStream
+    vt::CurrentPoint* FCurrentPoint = nullptr; // the row chart, label and map show
     TableNavigation* FNavigation = nullptr; // selection, click, GoTo Min/Max, chart pointer
+    PointOnMap* FPointOnMap = nullptr; // the current point's info box
     Stroll* FStroll = nullptr; // Timer1's walk: FStrollIndex
     vt::TrackLoader* FLoader = nullptr; // the running load's worker
     vt::LoadIndicator* FLoadIndicator = nullptr; // busy cursor and status-bar bar of a long load

@@ -4,6 +4,7 @@
 #include "CalculatorPanel.h"
 #include "DesignMetrics.h"
 #include "HeightChart.h"
+#include "Named.h"
 #include "NumberEdit.h"
 #include "PanelStatusBar.h"
 #include "PointTableModel.h"
@@ -30,13 +31,6 @@
 using vt::design::px;
 
 namespace {
-
-template <class T>
-T* named(T* object, const char* name)
-{
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
 
 template <class Box>
 Box* tight(Box* layout)

@@ -19,7 +19,7 @@ bool TForm1::LoadMapTemplate(std::string& text)
         text = vt::LoadMapTemplate();
         return true;
     } catch (const vt::MapTemplateError& e) {
-        vt::showMessage(this, vt::MessageKind::Error, QString::fromLatin1(e.what()));
+        FHooks.messages(this, vt::MessageKind::Error, QString::fromLatin1(e.what()));
         return false;
     }
 }

@@ -1,8 +1,11 @@
-// Walking the route: chart zoom and crosshair, table navigation, stroll.
+// Walking the route: the current point and its views, chart zoom, table navigation, stroll.
 #include "TForm1.h"
 
+#include "CurrentPoint.h"
 #include "HeightChart.h"
+#include "HightColumn.h"
 #include "PanelStatusBar.h"
+#include "PointOnMap.h"
 #include "PointTableModel.h"
 #include "Stroll.h"
 #include "TableNavigation.h"
@@ -13,11 +16,23 @@
 
 void TForm1::createNavigation()
 {
-    FNavigation = new TableNavigation(ListView1, FTrack, BasicChart, FMapBridge, this);
-    FStroll = new Stroll(Timer1, PointTable, BasicChart, FNavigation, FMapBridge, this);
+    FCurrentPoint = new vt::CurrentPoint(this);
+    FNavigation = new TableNavigation(ListView1, FTrack, FCurrentPoint, this);
+    FPointOnMap = new PointOnMap(FTrack, PointTable, FMapBridge, this);
+    FStroll = new Stroll(Timer1, PointTable, FCurrentPoint, FMapBridge, this);
+    connect(PointTable, &QAbstractItemModel::modelReset, FCurrentPoint, &vt::CurrentPoint::clear);
+
+    // The views follow the current point in this order: crosshair, label, map.
+    connect(FCurrentPoint, &vt::CurrentPoint::shown, BasicChart, &HeightChart::MoveCrossToRow);
+    connect(FCurrentPoint, &vt::CurrentPoint::shown, Label13, [this](int row, vt::CurrentPoint::Origin origin) {
+        if (origin == vt::CurrentPoint::Origin::Selection)
+            Label13->setText(hightText(*PointTable, row));
+    });
+    connect(FCurrentPoint, &vt::CurrentPoint::shown, FPointOnMap, &PointOnMap::show);
+
+    connect(BasicChart, &HeightChart::rowRequested, FNavigation, &TableNavigation::selectFromChart);
     connect(BasicChart, &HeightChart::heightLabelText, Label13, &QLabel::setText);
     connect(BasicChart, &HeightChart::zoomTextChanged, ZoomLabel, &QLabel::setText);
-    connect(FNavigation, &TableNavigation::pointLabelChanged, Label13, &QLabel::setText);
     connect(FNavigation, &TableNavigation::statusPanelText, StatusBar1, &vt::PanelStatusBar::setPanelText);
 }
 
@@ -31,7 +46,7 @@ void TForm1::ListView1Change() { FNavigation->selectionChanged(); }
 void TForm1::ListView1Click(const QModelIndex&) { FNavigation->clicked(); }
 void TForm1::GoToMin1Click() { FNavigation->goToMin(); }
 void TForm1::GoToMax1Click() { FNavigation->goToMax(); }
-void TForm1::ClearInfoBox1Click() { FNavigation->clearInfoBox(); }
+void TForm1::ClearInfoBox1Click() { FPointOnMap->clearInfoBox(); }
 void TForm1::ClearInfoBox2Click() { ClearInfoBox1Click(); }
 void TForm1::CheckBox4Click() { FStroll->CheckBox4Click(CheckBox4->isChecked()); }
 void TForm1::Timer1Timer() { FStroll->Timer1Timer(); }

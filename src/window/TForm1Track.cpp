@@ -10,6 +10,7 @@
 #include "NumberEdit.h"
 #include "PanelStatusBar.h"
 #include "PointTableModel.h"
+#include "StatusTexts.h"
 #include "Summary.h"
 #include "TrackLoader.h"
 #include "UserMessage.h"
@@ -27,16 +28,10 @@
 
 #include <utility>
 
-namespace {
-
-const QString kNoHeightInformation = QStringLiteral("No Height Information");
-
-} // namespace
-
 bool TForm1::CheckOnline()
 {
     try {
-        FOnline = vt::onlineProbe()();
+        FOnline = FHooks.online();
     } catch (...) {
         FOnline = false;
     }
@@ -144,6 +139,7 @@ void TForm1::LoadTrack(const QString& fileName, std::function<void()> afterLoad)
     request.section = FTrack.capture.FSection;
     request.resolution = JvValidateEdit2->value();
     request.apiKey = mapApiKey();
+    request.cores = FHooks.cores;
     // The previous track goes now, so two big tracks never share the memory.
     FTrack = vt::Track{};
     FTrack.capture.FSection = request.section;
@@ -161,7 +157,7 @@ void TForm1::finishLoadTrack()
     FTrack = std::move(loaded.track);
     showSections();
     PointTable->showRows(&FTrack);
-    BasicChart->setProfile(FTrack.analysis.seriesY);
+    BasicChart->setProfile(loaded.profile);
     FLoadIndicator->stop();
     // Before the command's own steps, which may disable the stroll box.
     holdBackTrackCommands(false);
@@ -170,10 +166,10 @@ void TForm1::finishLoadTrack()
     if (FTrack.problem) {
         const auto kind = FTrack.problem.kind == vt::ScanProblem::Kind::Unreadable ? vt::MessageKind::Error
                                                                                    : vt::MessageKind::Warning;
-        vt::showMessage(this, kind, QString::fromStdString(vt::describeProblem(FTrack.problem, FTrack.fileName(), FTrack.analysis.tupleCount)));
+        FHooks.messages(this, kind, QString::fromStdString(vt::describeProblem(FTrack.problem, FTrack.fileName(), FTrack.analysis.tupleCount)));
     }
     if (FTrack.analysis.error) {
-        vt::showMessage(this, vt::MessageKind::Error, QString::fromStdString(*FTrack.analysis.error));
+        FHooks.messages(this, vt::MessageKind::Error, QString::fromStdString(*FTrack.analysis.error));
         emit trackLoaded();
         return;
     }

@@ -14,8 +14,11 @@ LoadedTrack runLoad(const TrackLoadRequest& request)
     LoadedTrack result;
     result.track.capture.FSection = request.section;
     try {
-        result.track.load(request.path, request.resolution);
+        AnalysisOptions options;
+        options.cores = request.cores;
+        result.track.load(request.path, request.resolution, options);
         const TrackAnalysis& analysis = result.track.analysis;
+        result.profile = chartHeights(analysis.rows);
         if (!analysis.error && !analysis.pairs.empty())
             result.page = assembleMapPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs, request.apiKey);
     } catch (const std::bad_alloc&) {

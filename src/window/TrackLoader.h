@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <string>
+#include <vector>
 
 namespace vt {
 
@@ -15,6 +16,7 @@ struct TrackLoadRequest {
     double resolution = 0;
     std::string mapTemplate;
     std::string apiKey;
+    unsigned cores = 0; // threads the analysis works on; 0: one per core
 };
 
 // What a load produced: the track and its map page (empty when the section
@@ -22,6 +24,7 @@ struct TrackLoadRequest {
 struct LoadedTrack {
     Track track;
     std::string page;
+    std::vector<double> profile; // the chart's points (chartHeights)
 };
 
 // Scans, analyses and assembles the map page of one load on a worker thread,

@@ -64,7 +64,7 @@ void expectSame(const Settings& a, const Settings& b)
 TEST_F(SettingsFileTest, MissingFileGivesTheDefaults)
 {
     expectSame(settings.readGeneral(u'.'), Settings{});
-    EXPECT_EQ(settings.readLanguage(), 1033);
+    EXPECT_EQ(settings.readLanguage(), std::nullopt);
     EXPECT_FALSE(QFile::exists(ini)); // reading creates nothing
 }
 
@@ -270,7 +270,7 @@ TEST_F(SettingsFileTest, GarbageIsReadAsDefaultsAndKeptOnWrite)
     }
     writeBytes(ini, garbage);
     expectSame(settings.readGeneral(u'.'), Settings{});
-    EXPECT_EQ(settings.readLanguage(), 1033);
+    EXPECT_EQ(settings.readLanguage(), std::nullopt);
 
     Settings s;
     s.age = 50;

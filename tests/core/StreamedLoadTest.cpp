@@ -26,15 +26,10 @@ void expectSameFigures(const vt::TrackAnalysis& a, const vt::TrackAnalysis& b)
 {
     EXPECT_EQ(a.FMinHeight, b.FMinHeight);
     EXPECT_EQ(a.FMaxHeight, b.FMaxHeight);
-    EXPECT_EQ(a.FChartIndex, b.FChartIndex);
     EXPECT_EQ(a.FTotalDistance, b.FTotalDistance);
     EXPECT_EQ(a.FClimb, b.FClimb);
-    EXPECT_EQ(a.FStartLat, b.FStartLat);
-    EXPECT_EQ(a.FStartLon, b.FStartLon);
     EXPECT_EQ(a.error, b.error);
     EXPECT_EQ(a.tupleCount, b.tupleCount);
-    EXPECT_EQ(a.seriesY, b.seriesY);
-    EXPECT_EQ(a.seriesLabel, b.seriesLabel);
     ASSERT_EQ(a.rows.size(), b.rows.size());
     for (std::size_t i = 0; i < a.rows.size(); ++i) {
         ASSERT_EQ(a.rows[i].height, b.rows[i].height) << i;

@@ -1,8 +1,5 @@
 #include "Vincenty.h"
 #include "VincentyBatch.h"
-#if defined(__x86_64__)
-#include "VincentyVector.h"
-#endif
 
 #include <GeographicLib/Geodesic.hpp>
 #include <gtest/gtest.h>
@@ -10,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,33 +80,21 @@ TEST(Vincenty, BatchAgreesWithOneByOne)
     }
     lat1.push_back(NAN), lon1.push_back(0), lat2.push_back(1), lon2.push_back(1);
 
-    struct Path {
-        const char* name;
-        bool available;
-        void (*reduced)(const double*, std::size_t, vt::ReducedLatitude*);
-        void (*distances)(const vt::SegmentEnds*, std::size_t, double*);
-    };
-    const Path paths[] = {
-        {"best", true, vt::reducedLatitudes, vt::vincentyDistances},
-#if defined(__x86_64__)
-        {"avx2", bool(__builtin_cpu_supports("avx2")), vt::vincenty::reducedLatitudesAvx2, vt::vincenty::distancesAvx2},
-        {"avx512", bool(__builtin_cpu_supports("avx512f")), vt::vincenty::reducedLatitudesAvx512,
-            vt::vincenty::distancesAvx512},
-#endif
-    };
+    const std::pair<const char*, vt::VectorUnit> units[]
+        = {{"scalar", vt::VectorUnit::Scalar}, {"avx2", vt::VectorUnit::Avx2}, {"avx512", vt::VectorUnit::Avx512}};
     const std::size_t n = lat1.size();
-    for (const Path& path : paths) {
-        if (!path.available)
+    for (const auto& [name, unit] : units) {
+        if (!vt::hasVectorUnit(unit))
             continue;
-        SCOPED_TRACE(path.name);
+        SCOPED_TRACE(name);
         std::vector<vt::ReducedLatitude> from(n), to(n);
-        path.reduced(lat1.data(), n, from.data());
-        path.reduced(lat2.data(), n, to.data());
+        vt::reducedLatitudes(lat1.data(), n, from.data(), unit);
+        vt::reducedLatitudes(lat2.data(), n, to.data(), unit);
         std::vector<vt::SegmentEnds> segments;
         for (std::size_t i = 0; i < n; ++i)
             segments.push_back({from[i], lon1[i], to[i], lon2[i]});
         std::vector<double> batch(n);
-        path.distances(segments.data(), n, batch.data());
+        vt::vincentyDistances(segments.data(), n, batch.data(), unit);
         for (std::size_t i = 0; i < n; ++i) {
             double bearing = 0;
             const double alone = vt::VincentyDistance(lat1[i], lon1[i], lat2[i], lon2[i], bearing);

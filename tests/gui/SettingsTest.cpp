@@ -93,7 +93,7 @@ TEST_F(WindowTest, StoredValuesAreBroughtIntoTheControlsRange)
 TEST_F(WindowTest, UnwritableSettingsAreReportedAndTheWindowStillCloses)
 {
     const QString unwritable = iniPath() + "/no-such-folder/velotrace.ini";
-    window = std::make_unique<TForm1>(unwritable);
+    window = std::make_unique<TForm1>(unwritable, hooks());
     window->show();
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
@@ -114,7 +114,7 @@ TEST_F(WindowTest, SettingsFileThatIsNoRegularFileIsLeftAlone)
         else
             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), iniPath()));
         messages.clear();
-        window = std::make_unique<TForm1>(iniPath());
+        window = std::make_unique<TForm1>(iniPath(), hooks());
         window->show();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].kind, vt::MessageKind::Warning);

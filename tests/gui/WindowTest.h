@@ -1,7 +1,6 @@
 #pragma once
-#include "NetworkProbe.h"
 #include "TForm1.h"
-#include "UserMessage.h"
+#include "WindowHooks.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -30,26 +29,20 @@ protected:
         QString text;
     };
 
-    void SetUp() override
-    {
-        m_savedSink = vt::messageSink();
-        m_savedProbe = vt::onlineProbe();
-        vt::messageSink() = [this](QWidget*, vt::MessageKind kind, const QString& text) {
-            messages.push_back({kind, text});
-        };
-        vt::onlineProbe() = [this] { return online; };
-    }
+    void TearDown() override { window.reset(); }
 
-    void TearDown() override
+    // The probe answers `online` when asked; messages land in `messages`.
+    vt::WindowHooks hooks()
     {
-        window.reset();
-        vt::messageSink() = m_savedSink;
-        vt::onlineProbe() = m_savedProbe;
+        vt::WindowHooks h;
+        h.online = [this] { return online; };
+        h.messages = [this](QWidget*, vt::MessageKind kind, const QString& text) { messages.push_back({kind, text}); };
+        return h;
     }
 
     TForm1& openWindow()
     {
-        window = std::make_unique<TForm1>(iniPath());
+        window = std::make_unique<TForm1>(iniPath(), hooks());
         window->show();
         return *window;
     }
@@ -87,6 +80,4 @@ protected:
 
 private:
     QTemporaryDir m_dir;
-    vt::MessageSink m_savedSink;
-    vt::OnlineProbe m_savedProbe;
 };
