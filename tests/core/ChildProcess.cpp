@@ -78,12 +78,12 @@ ChildProcess::~ChildProcess()
     std::remove(errPath_.c_str());
 }
 
-bool ChildProcess::waitForOutput(std::chrono::milliseconds timeout) const
+bool ChildProcess::waitForOutput(std::chrono::milliseconds timeout, std::size_t bytes) const
 {
     const auto until = std::chrono::steady_clock::now() + timeout;
     struct stat st {};
     while (std::chrono::steady_clock::now() < until) {
-        if (stat(outPath_.c_str(), &st) == 0 && st.st_size > 0)
+        if (stat(outPath_.c_str(), &st) == 0 && std::size_t(st.st_size) >= bytes)
             return true;
         siginfo_t ended {};
         if (waitid(P_PID, id_t(pid_), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid_)

@@ -29,8 +29,8 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // True once the program has written something to stdout.
-    bool waitForOutput(std::chrono::milliseconds timeout) const;
+    // True once the program has written at least `bytes` bytes to stdout.
+    bool waitForOutput(std::chrono::milliseconds timeout, std::size_t bytes = 1) const;
     void kill();
     void signal(int number);
     Result wait(std::chrono::seconds timeout = std::chrono::seconds(300));

@@ -77,7 +77,10 @@ protected:
         const int runs = killRuns();
         for (int run = 0; run < runs; ++run) {
             ChildProcess loop(argv, {});
-            ASSERT_TRUE(loop.waitForOutput(std::chrono::seconds(60))) << loop.wait().err;
+            // Every fourth run waits for a finished write first, so a slow
+            // machine still sees the new versions, not only the old file.
+            const std::size_t ready = run % 4 == 3 ? 2 : 1;
+            ASSERT_TRUE(loop.waitForOutput(std::chrono::seconds(60), ready)) << loop.wait().err;
             std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
             loop.kill();
             const ChildProcess::Result result = loop.wait();

@@ -5,7 +5,8 @@
 //   write_loop settings INI          writeLoopSettings(0), (1), (0), ...
 //   write_loop export TRACK OUT      sections 1 and 2 of TRACK in turn
 //
-// One byte on stdout says the loop is about to start.
+// One byte on stdout says the loop is about to start, and one more after each
+// finished write.
 #include "CoordinateExport.h"
 #include "SettingsFile.h"
 #include "WriteLoopSettings.h"
@@ -32,5 +33,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "write_loop: %s\n", failure->toLocal8Bit().constData());
             return 1;
         }
+        if (::write(STDOUT_FILENO, "w", 1) != 1)
+            return 1;
     }
 }
