@@ -82,6 +82,27 @@ int XMLCALL unknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
     return XML_STATUS_OK;
 }
 
+// Whether the start tag expat is reporting ends in "/>". The tag's bytes are
+// read back from the parser's buffer; NUL bytes are skipped so that UTF-16
+// documents are read alike.
+bool isEmptyElementTag(XML_Parser parser)
+{
+    int offset = 0;
+    int size = 0;
+    const char* context = XML_GetInputContext(parser, &offset, &size);
+    const int length = XML_GetCurrentByteCount(parser);
+    if (!context || length <= 0 || offset + length > size)
+        return false;
+    const char* at = context + offset + length;
+    const char* const begin = context + offset;
+    const auto previous = [&]() -> char {
+        while (at > begin && *(at - 1) == '\0')
+            --at;
+        return at > begin ? *--at : '\0';
+    };
+    return previous() == '>' && previous() == '/';
+}
+
 struct FileCloser {
     int fd;
     ~FileCloser() { ::close(fd); }
@@ -194,14 +215,23 @@ private:
         }
     }
 
-    static void XMLCALL startElement(void* user, const XML_Char* name, const XML_Char**)
+    static void XMLCALL startElement(void* user, const XML_Char* name, const XML_Char** attributes)
     {
         Session& s = of(user);
         s.flushText();
-        if (s.owner_.onStartTag)
+        const XmlElement element{name, isEmptyElementTag(s.parser_), attributes};
+        if (s.owner_.onElement)
+            s.owner_.onElement(element);
+        if (s.owner_.onStartTag && !element.empty)
             s.owner_.onStartTag(name);
     }
-    static void XMLCALL endElement(void* user, const XML_Char*) { of(user).flushText(); }
+    static void XMLCALL endElement(void* user, const XML_Char* name)
+    {
+        Session& s = of(user);
+        s.flushText();
+        if (s.owner_.onEndTag)
+            s.owner_.onEndTag(name);
+    }
     static void XMLCALL characters(void* user, const XML_Char* data, int length)
     {
         Session& s = of(user);
@@ -253,6 +283,14 @@ private:
     bool inCdata_ = false;
     ScanProblem problem_;
 };
+
+std::string_view XmlElement::attribute(std::string_view wanted) const
+{
+    for (const char* const* a = attributes; a && *a; a += 2)
+        if (wanted == *a)
+            return a[1];
+    return {};
+}
 
 void XmlScanner::collectNextTextIn(std::string&& room)
 {

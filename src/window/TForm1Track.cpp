@@ -88,7 +88,7 @@ void TForm1::ListBox1Click()
     const QListWidgetItem* entry = ListBox1->currentItem();
     if (!entry || !entry->isSelected() || isLoading())
         return;
-    FTrack.capture.FSection = entry->text().toInt();
+    FTrack.capture.FSection = entry->data(Qt::UserRole).toInt();
     const QString fileName = QFile::decodeName(FTrack.filePath.c_str());
     LoadTrack(fileName, [this, fileName] {
         showLoadedFile(fileName);
@@ -207,8 +207,14 @@ void TForm1::holdBackTrackCommands(bool hold)
 void TForm1::showSections()
 {
     const QSignalBlocker quiet(ListBox1);
-    for (int section : FTrack.capture.sections) {
-        auto* entry = new QListWidgetItem(QString::number(section), ListBox1);
+    const auto& names = FTrack.capture.sectionNames;
+    for (std::size_t i = 0; i < FTrack.capture.sections.size(); ++i) {
+        const int section = FTrack.capture.sections[i];
+        QString text = QString::number(section);
+        if (i < names.size() && !names[i].empty())
+            text += QStringLiteral("  ") + QString::fromStdString(names[i]);
+        auto* entry = new QListWidgetItem(text, ListBox1);
+        entry->setData(Qt::UserRole, section);
         entry->setSizeHint(QSize(0, vt::design::px(17)));
     }
     Panel7->setVisible(ListBox1->count() >= 2);
