@@ -23,8 +23,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -208,6 +210,7 @@ void TForm1::showSections()
 {
     const QSignalBlocker quiet(ListBox1);
     const auto& names = FTrack.capture.sectionNames;
+    int widest = 0;
     for (std::size_t i = 0; i < FTrack.capture.sections.size(); ++i) {
         const int section = FTrack.capture.sections[i];
         QString text = QString::number(section);
@@ -215,8 +218,13 @@ void TForm1::showSections()
             text += QStringLiteral("  ") + QString::fromStdString(names[i]);
         auto* entry = new QListWidgetItem(text, ListBox1);
         entry->setData(Qt::UserRole, section);
+        entry->setToolTip(text);
         entry->setSizeHint(QSize(0, vt::design::px(17)));
+        widest = std::max(widest, ListBox1->fontMetrics().horizontalAdvance(text));
     }
+    // Named sections widen the panel, up to a limit; a longer name shows whole in its tooltip.
+    const int frame = 2 * ListBox1->frameWidth() + ListBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + vt::design::px(8);
+    Panel7->setFixedWidth(std::clamp(widest + frame, vt::design::px(87), vt::design::px(240)));
     Panel7->setVisible(ListBox1->count() >= 2);
 }
 
