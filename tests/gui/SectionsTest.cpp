@@ -95,6 +95,8 @@ TEST_F(WindowTest, GpxSectionsAreListedByNameAndARouteCanBeChosen)
     TForm1& w = openWindow();
     openAndWait(w, fixture("formats-gpx-sections.gpx"));
     EXPECT_EQ(entries(w.ListBox1), QStringList({"1  Day 1", "2  Day 1", "3", "4", "5  Planned pass"}));
+    EXPECT_GT(w.ListBox1->viewport()->width(), w.ListBox1->fontMetrics().horizontalAdvance("5  Planned pass"))
+        << "the names are not cut off";
     EXPECT_EQ(firstHeight(w), "500.00");
     clickEntry(w.ListBox1, 4);
     settle();
