@@ -1,6 +1,6 @@
 // Arbitrary documents through every XML reader and the analysis, in memory,
-// and once as a file load, which must capture what one of them captured and
-// analyse it alike.
+// and once as a file load (whose KML analysis runs beside the scan), which
+// must capture what one of them captured and analyse it alike.
 #include "Track.h"
 #include "TrackAnalysis.h"
 #include "TrackReader.h"
@@ -47,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         track.capture.FSection = section;
         track.load(documentPath(), 1.5);
         bool matched = false;
-        for (const auto read : {&vt::readKml, &vt::readGpx, &vt::readTcx}) {
+        using Reader = vt::ScanProblem (*)(const vt::XmlDocument&, vt::SectionCapture&);
+        const Reader readers[] = {[](const vt::XmlDocument& d, vt::SectionCapture& c) { return vt::readKml(d, c); },
+            &vt::readGpx, &vt::readTcx};
+        for (const Reader read : readers) {
             vt::SectionCapture capture;
             capture.FSection = section;
             read(inMemory, capture);
@@ -58,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             matched = matched || (track.capture.FCoordText == capture.FCoordText && sameAnalysis(track.analysis, a));
         }
-        if (!matched)
+        // A zip is read as KMZ, from the KML inside it.
+        if (!matched && !document.starts_with("PK"))
             std::abort();
     }
     return 0;
