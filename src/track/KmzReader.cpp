@@ -41,17 +41,32 @@ bool isRootKml(std::string_view name)
 std::string megabytes(zip_uint64_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
 
 // The KML text, or the problem that keeps it from being read.
-ScanProblem unpackKml(const std::string& path, std::string& text)
+zip_t* openArchive(const std::string& path, const std::string& bytes, zip_error_t& error)
 {
-    int error = 0;
-    const std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    if (bytes.empty()) {
+        int code = 0;
+        zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+        zip_error_init_with_code(&error, code);
+        return archive;
+    }
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (source && !archive)
+        zip_source_free(source);
+    return archive;
+}
+
+ScanProblem unpackKml(const std::string& path, const std::string& bytes, std::string& text)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    const std::unique_ptr<zip_t, ArchiveCloser> archive(openArchive(path, bytes, error));
     if (!archive) {
-        zip_error_t described;
-        zip_error_init_with_code(&described, error);
-        ScanProblem problem = unreadable(std::string("not a readable zip archive (") + zip_error_strerror(&described) + ")");
-        zip_error_fini(&described);
+        ScanProblem problem = unreadable(std::string("not a readable zip archive (") + zip_error_strerror(&error) + ")");
+        zip_error_fini(&error);
         return problem;
     }
+    zip_error_fini(&error);
     const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < entries; ++i) {
         zip_stat_t stat;
@@ -88,11 +103,11 @@ ScanProblem unpackKml(const std::string& path, std::string& text)
 
 } // namespace
 
-ScanProblem readKmz(const std::string& path, SectionCapture& capture)
+ScanProblem readKmz(const std::string& path, const std::string& bytes, SectionCapture& capture)
 {
     capture.reset();
     std::string text;
-    if (ScanProblem problem = unpackKml(path, text))
+    if (ScanProblem problem = unpackKml(path, bytes, text))
         return problem;
     return readKml([&text](XmlScanner& scanner) { return scanner.scanText(text); }, capture);
 }

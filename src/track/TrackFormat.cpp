@@ -1,6 +1,12 @@
 // The reader for a file, chosen by what the file holds, not by its name.
 #include "TrackReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace vt {
@@ -35,12 +41,8 @@ std::string_view rootName(std::string_view head)
     return head.substr(0, end == std::string_view::npos ? head.size() : end);
 }
 
-Format formatOf(const std::string& path)
+Format formatOf(std::string_view start)
 {
-    char head[4096];
-    std::ifstream file(path, std::ios::binary);
-    file.read(head, sizeof head);
-    const std::string_view start(head, std::size_t(file.gcount()));
     if (start.starts_with("PK\x03\x04") || start.starts_with(std::string_view("PK\x05\x06", 4)))
         return Format::Kmz;
     const std::string_view root = localName(rootName(start));
@@ -52,22 +54,66 @@ Format formatOf(const std::string& path)
     return Format::Kml;
 }
 
+// A pipe or a device gives its bytes once, so it is read whole before the
+// format is known.
+bool readsOnce(const std::string& path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+ScanProblem readWhole(const std::string& path, std::string& bytes)
+{
+    ScanProblem problem;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ssize_t n = fd < 0 ? -1 : 1;
+    while (n > 0 || (n < 0 && fd >= 0 && errno == EINTR)) {
+        char piece[1 << 16];
+        n = ::read(fd, piece, sizeof piece);
+        if (n > 0)
+            bytes.append(piece, std::size_t(n));
+    }
+    if (n < 0) {
+        problem.kind = ScanProblem::Kind::Unreadable;
+        problem.message = std::strerror(errno);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return problem;
+}
+
 } // namespace
 
 ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, StreamedAnalysis* stream)
 {
-    const XmlDocument file = [&path](XmlScanner& scanner) { return scanner.scanFile(path); };
-    switch (formatOf(path)) {
+    std::string bytes;
+    XmlDocument document;
+    std::string_view start;
+    char head[4096];
+    if (readsOnce(path)) {
+        if (ScanProblem problem = readWhole(path, bytes)) {
+            capture.reset();
+            return problem;
+        }
+        start = bytes;
+        document = [&bytes](XmlScanner& scanner) { return scanner.scanText(bytes); };
+    } else {
+        std::ifstream file(path, std::ios::binary);
+        file.read(head, sizeof head);
+        start = std::string_view(head, std::size_t(file.gcount()));
+        document = [&path](XmlScanner& scanner) { return scanner.scanFile(path); };
+    }
+    switch (formatOf(start)) {
     case Format::Kmz:
-        return readKmz(path, capture);
+        return readKmz(path, bytes, capture);
     case Format::Gpx:
-        return readGpx(file, capture);
+        return readGpx(document, capture);
     case Format::Tcx:
-        return readTcx(file, capture);
+        return readTcx(document, capture);
     case Format::Kml:
         break;
     }
-    return readKml(file, capture, stream);
+    return readKml(document, capture, stream);
 }
 
 } // namespace vt

@@ -24,7 +24,8 @@ using XmlDocument = std::function<ScanProblem(XmlScanner& scanner)>;
 ScanProblem readKml(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream = nullptr);
 ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture);
 ScanProblem readTcx(const XmlDocument& document, SectionCapture& capture);
-ScanProblem readKmz(const std::string& path, SectionCapture& capture);
+// The archive's bytes when they were read already (a pipe), else empty.
+ScanProblem readKmz(const std::string& path, const std::string& bytes, SectionCapture& capture);
 
 // Chooses the reader by the file's content (zip signature, root element).
 ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, StreamedAnalysis* stream = nullptr);

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -243,6 +246,33 @@ TEST(TrackFormats, BrokenFilesKeepThePointsBeforeTheError)
         EXPECT_EQ(track.problem.kind, vt::ScanProblem::Kind::NotWellFormed) << c.path;
         EXPECT_EQ(track.capture.FPlaceName, c.place) << c.path;
         EXPECT_EQ(track.capture.FCoordText, c.coords) << c.path;
+    }
+}
+
+// A pipe gives its bytes once: the format is told and a second reading pass
+// (a route numbered after later tracks) still finds them.
+TEST(TrackFormats, PipesAreReadOnce)
+{
+    const TempFile kmz("piped-source.kmz");
+    writeZip(kmz.path(), {{"doc.kml", readAll(data("formats-ride.kml"))}});
+    const struct {
+        std::string source;
+        int section;
+        const char* coords;
+    } cases[] = {
+        {data("formats-gpx-sections.gpx"), 5, "8.50,46.50,1200 8.51,46.51,1250"},
+        {data("formats-gx-mixed.kml"), 3, "9.0,46.0,600 9.001,46.001,605"},
+        {kmz.path(), 1, "8.5410,47.3690,408.5 8.5421,47.3702,411.0 8.5435,47.3711,409.2 8.5450,47.3725,415.75 "
+                        "8.5462,47.3740,0 8.5478,47.3752,421.0"},
+    };
+    for (const auto& c : cases) {
+        const TempFile pipe("pipe");
+        ASSERT_EQ(::mkfifo(pipe.path().c_str(), 0600), 0);
+        std::thread writer([&] { std::ofstream(pipe.path(), std::ios::binary) << readAll(c.source); });
+        const vt::Track track = load(pipe.path(), c.section);
+        writer.join();
+        EXPECT_FALSE(track.problem) << c.source;
+        EXPECT_EQ(track.capture.FCoordText, c.coords) << c.source;
     }
 }
 
