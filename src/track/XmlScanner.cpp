@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -82,9 +83,8 @@ int XMLCALL unknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
     return XML_STATUS_OK;
 }
 
-// Whether the start tag expat is reporting ends in "/>". The tag's bytes are
-// read back from the parser's buffer; NUL bytes are skipped so that UTF-16
-// documents are read alike.
+// Whether the start tag expat is reporting ends in "/>", read back from the
+// parser's buffer in the document's own encoding (one byte, or UTF-16).
 bool isEmptyElementTag(XML_Parser parser)
 {
     int offset = 0;
@@ -93,14 +93,9 @@ bool isEmptyElementTag(XML_Parser parser)
     const int length = XML_GetCurrentByteCount(parser);
     if (!context || length <= 0 || offset + length > size)
         return false;
-    const char* at = context + offset + length;
-    const char* const begin = context + offset;
-    const auto previous = [&]() -> char {
-        while (at > begin && *(at - 1) == '\0')
-            --at;
-        return at > begin ? *--at : '\0';
-    };
-    return previous() == '>' && previous() == '/';
+    const std::string_view tag(context + offset, std::size_t(length));
+    using namespace std::string_view_literals;
+    return tag.ends_with("/>"sv) || tag.ends_with("/\0>\0"sv) || tag.ends_with("\0/\0>"sv);
 }
 
 struct FileCloser {

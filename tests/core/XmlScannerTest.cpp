@@ -83,6 +83,14 @@ TEST(XmlScanner, EmptyElementTagsAndAttributes)
         EXPECT_EQ(starts, (Events{"r", "p"}));
         EXPECT_EQ(elements, (Events{"r ,", "p/ 1.5,2", "</p", "p 3,", "</p", "q/ ,", "</q", "</r"}));
     }
+
+    // In UTF-16 a name character may carry the byte of "/" just before ">" (U+012F).
+    using namespace std::string_view_literals;
+    Events starts;
+    vt::XmlScanner scanner;
+    scanner.onStartTag = [&](std::string_view name) { starts.emplace_back(name); };
+    EXPECT_FALSE(scanner.scanText("\xFE\xFF\0<\0r\0>\0<\x01\x2F\0>\0<\0/\x01\x2F\0>\0<\0/\0r\0>"sv));
+    EXPECT_EQ(starts, (Events{"r", "\xC4\xAF"}));
 }
 
 TEST(XmlScanner, ResolvesReferencesAndKeepsPrefixes)
