@@ -3,14 +3,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
-// make-ride POINTS OUT: writes a generated ride for benchmarks and manual tries.
+// make-ride POINTS OUT: writes a generated ride for benchmarks and manual tries,
+// as GPX when OUT ends in ".gpx", else as KML.
 int main(int argc, char* argv[])
 {
     if (argc != 3) {
         std::fprintf(stderr, "usage: make-ride POINTS OUT\n");
         return 64;
     }
-    std::ofstream(argv[2], std::ios::binary) << vt::bench::makeRide(std::strtoull(argv[1], nullptr, 10));
+    const std::string out = argv[2];
+    const std::size_t points = std::strtoull(argv[1], nullptr, 10);
+    std::ofstream(out, std::ios::binary) << (out.ends_with(".gpx") ? vt::bench::makeGpxRide(points) : vt::bench::makeRide(points));
     return 0;
 }

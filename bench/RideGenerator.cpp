@@ -9,28 +9,56 @@
 
 namespace vt::bench {
 
-std::string makeRide(std::size_t points)
+namespace {
+
+// The ride's points, each handed to `put` as its three numbers.
+template <typename Put>
+void walkRide(std::size_t points, Put put)
 {
     std::mt19937_64 random(points);
     std::uniform_real_distribution<double> step(3.0, 8.0), turn(-0.2, 0.2);
-    std::string kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
-                      "<Document><name>Generated ride</name><Placemark><name>Benchmark ride</name>\n"
-                      "<LineString><coordinates>\n";
-    kml.reserve(kml.size() + points * 28 + 100);
     double lat = 46.5, lon = 8.0, heading = 0.3;
-    char line[96];
     for (std::size_t i = 0; i < points; ++i) {
         const double height = 700 + 300 * std::sin(double(i) / 1500.0) + 80 * std::sin(double(i) / 97.0)
             + 5 * std::sin(double(i) / 7.0);
-        const int n = std::snprintf(line, sizeof line, "%.7f,%.7f,%.1f ", lon, lat, height);
-        kml.append(line, std::size_t(n));
+        put(lon, lat, height);
         heading += turn(random);
         const double metres = step(random);
         lat += metres * std::cos(heading) / 111320.0;
         lon += metres * std::sin(heading) / (111320.0 * std::cos(lat * 0.017453292519943295));
     }
+}
+
+} // namespace
+
+std::string makeRide(std::size_t points)
+{
+    std::string kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
+                      "<Document><name>Generated ride</name><Placemark><name>Benchmark ride</name>\n"
+                      "<LineString><coordinates>\n";
+    kml.reserve(kml.size() + points * 28 + 100);
+    char line[96];
+    walkRide(points, [&](double lon, double lat, double height) {
+        const int n = std::snprintf(line, sizeof line, "%.7f,%.7f,%.1f ", lon, lat, height);
+        kml.append(line, std::size_t(n));
+    });
     kml += "\n</coordinates></LineString></Placemark></Document></kml>\n";
     return kml;
+}
+
+std::string makeGpxRide(std::size_t points)
+{
+    std::string gpx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<gpx version=\"1.1\" creator=\"make-ride\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+                      "<metadata><name>Generated ride</name></metadata>\n<trk><name>Benchmark ride</name><trkseg>\n";
+    gpx.reserve(gpx.size() + points * 70 + 100);
+    char line[160];
+    walkRide(points, [&](double lon, double lat, double height) {
+        const int n = std::snprintf(line, sizeof line, "<trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>%.1f</ele></trkpt>\n", lat, lon, height);
+        gpx.append(line, std::size_t(n));
+    });
+    gpx += "</trkseg></trk>\n</gpx>\n";
+    return gpx;
 }
 
 void ensureRide(const std::string& path, std::size_t points)

@@ -8,6 +8,9 @@ namespace vt::bench {
 // profile between roughly 300 and 1,100 m.
 std::string makeRide(std::size_t points);
 
+// The same ride as one GPX track segment: one trkpt with its ele per point.
+std::string makeGpxRide(std::size_t points);
+
 // Writes makeRide(points) to path unless a file of that name exists already.
 void ensureRide(const std::string& path, std::size_t points);
 

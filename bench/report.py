@@ -4,7 +4,8 @@
 usage: report.py BUILD_DIR RIDES_DIR [--runs N]
 
 BUILD_DIR holds velotrace and bench/*_bench (configured with -DVELOTRACE_BENCH=ON);
-RIDES_DIR holds velotrace-ride-POINTS.kml for every size (scripts/bench makes them).
+RIDES_DIR holds velotrace-ride-POINTS.kml and the same ride as velotrace-ride-POINTS.gpx
+for every size (scripts/bench makes them).
 """
 import argparse
 import json
@@ -46,6 +47,16 @@ def whole_process(velotrace, option, ride, runs):
             if "Maximum resident set size" in line:
                 peaks.append(int(line.rsplit(":", 1)[1]) / 1024)
     return statistics.median(walls), max(peaks)
+
+
+def alternating(velotrace, option, first, second, runs):
+    """whole_process of two rides, run in turn so that both see the same load:
+    (median wall, peak MB) of each."""
+    measured = {first: [], second: []}
+    for _ in range(runs):
+        for ride in (first, second):
+            measured[ride].append(whole_process(velotrace, option, ride, 1))
+    return [(statistics.median(w for w, _ in measured[r]), max(p for _, p in measured[r])) for r in (first, second)]
 
 
 def google_benchmark(program, name_filter, repetitions, env):
@@ -112,6 +123,13 @@ def main():
         add(f"velotrace {option}: wall time (median of {options.runs})",
             {n: show_time(measured[n][0]) for n in SIZES}, time_target)
         add(f"velotrace {option}: peak memory", {n: show_mb(measured[n][1]) for n in SIZES}, memory_target)
+
+    gpx = {n: ride[n][:-len(".kml")] + ".gpx" for n in SIZES}
+    pairs = {n: alternating(velotrace, "--summary", ride[n], gpx[n], options.runs) for n in SIZES}
+    add(f"velotrace --summary, GPX ride: wall time (median of {options.runs})",
+        {n: show_time(pairs[n][1][0]) for n in SIZES})
+    add("velotrace --summary, GPX ride: peak memory", {n: show_mb(pairs[n][1][1]) for n in SIZES}, "< 150 MB")
+    add("  GPX time / KML time (runs in turn)", {n: f"{pairs[n][1][0] / pairs[n][0][0]:.2f}" for n in SIZES}, "≤ 1.5")
 
     # One process per size, so the memory read after the load is that size's alone.
     opened = {}

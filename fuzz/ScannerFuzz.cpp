@@ -1,10 +1,9 @@
-// Arbitrary documents through the scanner, the section capture and the
-// analysis, once in memory and once as a file load, whose analysis runs beside
-// the scan: both must capture the same text and analyse it alike.
-#include "SectionCapture.h"
+// Arbitrary documents through every XML reader and the analysis, in memory,
+// and once as a file load (whose KML analysis runs beside the scan), which
+// must capture what one of them captured and analyse it alike.
 #include "Track.h"
 #include "TrackAnalysis.h"
-#include "XmlScanner.h"
+#include "TrackReader.h"
 
 #include <unistd.h>
 
@@ -45,20 +44,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
         std::abort();
 
-    for (const int section : {1, 2}) {
-        vt::SectionCapture capture;
-        capture.FSection = section;
-        capture.reset();
-        vt::XmlScanner scanner;
-        scanner.onStartTag = [&](std::string_view name) { capture.XmlScannerStartTag(name); };
-        scanner.onContent = [&](std::string&& text) { capture.XmlScannerContent(std::move(text)); };
-        scanner.scanText(document);
-        const vt::TrackAnalysis a = vt::analyseTrack(capture.FCoordText, 1.5);
-
+    const vt::XmlDocument inMemory = [&](vt::XmlScanner& scanner) { return scanner.scanText(document); };
+    for (const int section : {1, 2, 3}) {
         vt::Track track;
         track.capture.FSection = section;
         track.load(documentPath(), 1.5);
-        if (track.capture.FCoordText != capture.FCoordText || !sameAnalysis(track.analysis, a))
+        bool matched = false;
+        using Reader = vt::ScanProblem (*)(const vt::XmlDocument&, vt::SectionCapture&);
+        const Reader readers[] = {[](const vt::XmlDocument& d, vt::SectionCapture& c) { return vt::readKml(d, c); },
+            &vt::readGpx, &vt::readTcx};
+        for (const Reader read : readers) {
+            vt::SectionCapture capture;
+            capture.FSection = section;
+            read(inMemory, capture);
+            if (capture.sections.size() != capture.sectionNames.size())
+                std::abort();
+            const vt::TrackAnalysis a = vt::analyseTrack(capture.FCoordText, 1.5);
+            matched = matched || (track.capture.FCoordText == capture.FCoordText && sameAnalysis(track.analysis, a));
+        }
+        // A zip is read as KMZ, from the KML inside it.
+        if (!matched && !document.starts_with("PK"))
             std::abort();
     }
     return 0;

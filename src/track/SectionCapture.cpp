@@ -1,9 +1,7 @@
 #include "SectionCapture.h"
 
 namespace vt {
-namespace {
 
-// Upper-cases a to z only, so a prefixed name never matches.
 bool sameName(std::string_view name, std::string_view upperWanted)
 {
     if (name.size() != upperWanted.size())
@@ -18,8 +16,6 @@ bool sameName(std::string_view name, std::string_view upperWanted)
     return true;
 }
 
-} // namespace
-
 void SectionCapture::reset()
 {
     FInLineString = false;
@@ -30,6 +26,7 @@ void SectionCapture::reset()
     FCoordText.clear();
     FCoordText.shrink_to_fit();
     sections.clear();
+    sectionNames.clear();
 }
 
 void SectionCapture::XmlScannerStartTag(std::string_view tagName)

@@ -17,6 +17,7 @@ public:
     std::string FPlaceName = "No Name";
     std::string FCoordText;
     std::vector<int> sections;  // the entries of the sections list, 1, 2, ...
+    std::vector<std::string> sectionNames; // beside each entry; empty where it has none
 
     // The reset before a scan; FSection is kept.
     void reset();
@@ -24,5 +25,9 @@ public:
     void XmlScannerStartTag(std::string_view tagName);
     void XmlScannerContent(std::string&& content);
 };
+
+// Tag names compared as the KML handlers do: a to z upper-cased, so a
+// prefixed name never matches.
+bool sameName(std::string_view name, std::string_view upperWanted);
 
 } // namespace vt

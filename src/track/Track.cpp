@@ -1,6 +1,7 @@
 #include "Track.h"
 
 #include "StreamedAnalysis.h"
+#include "TrackReader.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,34 +12,7 @@ namespace vt {
 
 ScanProblem Track::scan(const std::string& path)
 {
-    return scan(path, nullptr);
-}
-
-ScanProblem Track::scan(const std::string& path, StreamedAnalysis* stream)
-{
-    capture.reset();
-    XmlScanner scanner;
-    scanner.onStartTag = [this, stream, &scanner](std::string_view name) {
-        capture.XmlScannerStartTag(name);
-        if (stream && capture.FCaptureCoords)
-            if (auto room = stream->begin())
-                scanner.collectNextTextIn(std::move(*room));
-    };
-    scanner.onContent = [this, stream](std::string&& text) {
-        const bool selected = capture.FCaptureCoords;
-        capture.XmlScannerContent(std::move(text));
-        if (stream && selected)
-            stream->captured(capture.FCoordText.size());
-    };
-    if (stream) {
-        scanner.onTextGrowth = [this, stream](std::string_view text) {
-            if (capture.FCaptureCoords)
-                stream->grow(text);
-        };
-        scanner.onRoomReturned = [stream](std::string&& room) { stream->roomReturned(std::move(room)); };
-        scanner.largeTextRoom = stream->capacity();
-    }
-    return scanner.scanFile(path);
+    return readTrackFile(path, capture);
 }
 
 void Track::load(const std::string& path, double resolution, const AnalysisOptions& options)
@@ -52,7 +26,7 @@ void Track::load(const std::string& path, double resolution, const AnalysisOptio
     std::optional<StreamedAnalysis> stream;
     if (!noSize && fileSize <= kLargestText)
         stream.emplace(std::size_t(fileSize), resolution, options);
-    problem = scan(path, stream ? &*stream : nullptr);
+    problem = readTrackFile(path, capture, stream ? &*stream : nullptr);
     if (capture.FCoordText.size() > kLargestText) {
         analysis.error = "The coordinate text is larger than 4 GB and cannot be analysed";
         return;

@@ -7,8 +7,6 @@
 
 namespace vt {
 
-class StreamedAnalysis;
-
 // The track state of one load: the scan's capture and the analysis of the
 // selected section. Every load starts from the reset.
 class Track {
@@ -26,9 +24,6 @@ public:
 
     std::string_view text(TextSpan span) const { return span.in(capture.FCoordText); }
     std::string fileName() const; // without its directory
-
-private:
-    ScanProblem scan(const std::string& path, StreamedAnalysis* stream);
 };
 
 // A sentence for the user about a scan problem, naming the file; pointsShown:

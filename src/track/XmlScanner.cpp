@@ -2,6 +2,7 @@
 
 #include "Blanks.h"
 #include "CutText.h"
+#include "FileOpening.h"
 
 #include <expat.h>
 
@@ -9,8 +10,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace vt {
@@ -85,6 +86,21 @@ int XMLCALL unknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
     info->convert = nullptr;
     info->release = nullptr;
     return XML_STATUS_OK;
+}
+
+// Whether the start tag expat is reporting ends in "/>", read back from the
+// parser's buffer in the document's own encoding (one byte, or UTF-16).
+bool isEmptyElementTag(XML_Parser parser)
+{
+    int offset = 0;
+    int size = 0;
+    const char* context = XML_GetInputContext(parser, &offset, &size);
+    const int length = XML_GetCurrentByteCount(parser);
+    if (!context || length <= 0 || offset + length > size)
+        return false;
+    const std::string_view tag(context + offset, std::size_t(length));
+    using namespace std::string_view_literals;
+    return tag.ends_with("/>"sv) || tag.ends_with("/\0>\0"sv) || tag.ends_with("\0/\0>"sv);
 }
 
 struct FileCloser {
@@ -230,15 +246,24 @@ private:
         }
     }
 
-    static void XMLCALL startElement(void* user, const XML_Char* name, const XML_Char**)
+    static void XMLCALL startElement(void* user, const XML_Char* name, const XML_Char** attributes)
     {
         Session& s = of(user);
         s.flushText();
         s.anyElement_ = true;
-        if (s.owner_.onStartTag)
+        const XmlElement element{name, isEmptyElementTag(s.parser_), attributes};
+        if (s.owner_.onElement)
+            s.owner_.onElement(element);
+        if (s.owner_.onStartTag && !element.empty)
             s.owner_.onStartTag(name);
     }
-    static void XMLCALL endElement(void* user, const XML_Char*) { of(user).flushText(); }
+    static void XMLCALL endElement(void* user, const XML_Char* name)
+    {
+        Session& s = of(user);
+        s.flushText();
+        if (s.owner_.onEndTag)
+            s.owner_.onEndTag(name);
+    }
     static void XMLCALL characters(void* user, const XML_Char* data, int length)
     {
         Session& s = of(user);
@@ -306,6 +331,14 @@ private:
     ScanProblem problem_;
 };
 
+std::string_view XmlElement::attribute(std::string_view wanted) const
+{
+    for (const char* const* a = attributes; a && *a; a += 2)
+        if (wanted == *a)
+            return a[1];
+    return {};
+}
+
 void XmlScanner::collectNextTextIn(std::string&& room)
 {
     nextRoom_ = std::move(room);
@@ -326,13 +359,10 @@ ScanProblem XmlScanner::scanFile(const std::string& path)
         problem.message = std::strerror(error);
         return problem;
     };
-    // Non-blocking open: a pipe without a writer reads as empty instead of
-    // waiting for one. Reads block again, as a writer that is there may be slow.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = openWithoutWaiting(path);
     if (fd < 0)
         return unreadable(errno);
     const FileCloser closer{fd};
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     Session session(*this);
     // The file is read straight into the parser's own buffer. A token longer
     // than a piece is read again from its start with each piece, so the next

@@ -22,6 +22,16 @@ struct ScanProblem {
     explicit operator bool() const { return kind != Kind::None; }
 };
 
+// A start tag as onElement sees it; valid only during the call.
+struct XmlElement {
+    std::string_view name;          // as written, prefix kept
+    bool empty = false;             // an empty-element tag (<name/>): no text follows
+    const char* const* attributes;  // name, value, name, value, ..., null
+
+    // The attribute's value as written (references resolved); empty when missing.
+    std::string_view attribute(std::string_view wanted) const;
+};
+
 // Streams an XML document through expat and reports, in document order, start
 // tags (name as written, prefix kept) and text: a text part is everything up to
 // the next markup, with its references resolved and its white space normalised;
@@ -29,8 +39,15 @@ struct ScanProblem {
 // XML error cuts off is reported with its complete tuples only (completeTuplesOf).
 class XmlScanner {
 public:
+    // Start tags of elements that can hold text: an empty-element tag (<name/>)
+    // is not one.
     std::function<void(std::string_view name)> onStartTag;
     std::function<void(std::string&& text)> onContent;
+    // Optional, for readers that need the document's structure: every start
+    // tag with its attributes, empty-element tags too, and every end of an
+    // element (an empty-element tag's right after its start).
+    std::function<void(const XmlElement& element)> onElement;
+    std::function<void(std::string_view name)> onEndTag;
     // Optional: the text part being collected grew; text is the part so far,
     // normalised, without a blank at its end that may still be dropped. CDATA
     // is not reported.

@@ -36,14 +36,17 @@ QChar settingsSeparator()
     return QLatin1Char(vt::userDecimalSeparator());
 }
 
-// The first local .kml file among the dragged URLs.
+// The first local track file among the dragged URLs.
 QString droppedTrack(const QMimeData* mime)
 {
     if (!mime || !mime->hasUrls())
         return {};
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".kml"), Qt::CaseInsensitive))
-            return url.toLocalFile();
+    for (const QUrl& url : mime->urls()) {
+        const QString path = url.toLocalFile();
+        for (const char* ending : {".kml", ".kmz", ".gpx", ".tcx"})
+            if (url.isLocalFile() && path.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
+                return path;
+    }
     return {};
 }
 

@@ -109,7 +109,9 @@ void TForm1::buildLayout()
 
     buildMenus();
     OpenDialog1 = named(new QFileDialog(this, QStringLiteral("Open")), "OpenDialog1");
-    OpenDialog1->setNameFilters({QStringLiteral("KML (*.kml)"), QStringLiteral("TXT (*.txt)"), QStringLiteral("All Files (*)")});
+    OpenDialog1->setNameFilters({QStringLiteral("Tracks (*.kml *.kmz *.gpx *.tcx)"), QStringLiteral("KML (*.kml)"),
+        QStringLiteral("KMZ (*.kmz)"), QStringLiteral("GPX (*.gpx)"), QStringLiteral("TCX (*.tcx)"),
+        QStringLiteral("TXT (*.txt)"), QStringLiteral("All Files (*)")});
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     // Asks before replacing a file, as Qt's save dialog does by default.

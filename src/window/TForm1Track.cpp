@@ -24,8 +24,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 bool TForm1::CheckOnline()
@@ -83,7 +85,7 @@ void TForm1::ListBox1Click()
     const QListWidgetItem* entry = ListBox1->currentItem();
     if (!entry || !entry->isSelected() || isLoading())
         return;
-    FTrack.capture.FSection = entry->text().toInt();
+    FTrack.capture.FSection = entry->data(Qt::UserRole).toInt();
     const QString fileName = QFile::decodeName(FTrack.filePath.c_str());
     LoadTrack(fileName, [this, fileName] {
         showLoadedFile(fileName);
@@ -203,10 +205,22 @@ void TForm1::holdBackTrackCommands(bool hold)
 void TForm1::showSections()
 {
     const QSignalBlocker quiet(ListBox1);
-    for (int section : FTrack.capture.sections) {
-        auto* entry = new QListWidgetItem(QString::number(section), ListBox1);
+    const auto& names = FTrack.capture.sectionNames;
+    int widest = 0;
+    for (std::size_t i = 0; i < FTrack.capture.sections.size(); ++i) {
+        const int section = FTrack.capture.sections[i];
+        QString text = QString::number(section);
+        if (i < names.size() && !names[i].empty())
+            text += QStringLiteral("  ") + QString::fromStdString(names[i]);
+        auto* entry = new QListWidgetItem(text, ListBox1);
+        entry->setData(Qt::UserRole, section);
+        entry->setToolTip(text);
         entry->setSizeHint(QSize(0, vt::design::px(17)));
+        widest = std::max(widest, ListBox1->fontMetrics().horizontalAdvance(text));
     }
+    // Named sections widen the panel, up to a limit; a longer name shows whole in its tooltip.
+    const int frame = 2 * ListBox1->frameWidth() + ListBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + vt::design::px(8);
+    Panel7->setFixedWidth(std::clamp(widest + frame, vt::design::px(87), vt::design::px(240)));
     Panel7->setVisible(ListBox1->count() >= 2);
 }
 

@@ -83,7 +83,7 @@ TEST(TrackLoad, NamesAndLetterCase)
         // An empty name takes the next text, here the coordinates themselves.
         {"<kml><name></name><LineString><coordinates>1,2,3</coordinates></LineString></kml>", "1,2,3", "1,2,3"},
         // An empty selected element takes the next text of any element.
-        {"<kml><LineString><coordinates/></LineString><name>x</name><description>4,5,6</description></kml>", "No Name", "x"},
+        {"<kml><LineString><coordinates></coordinates></LineString><name>x</name><description>4,5,6</description></kml>", "No Name", "x"},
     };
     for (const Case& c : cases) {
         const TempKml file(c.body);

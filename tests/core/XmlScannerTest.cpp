@@ -31,7 +31,7 @@ TEST(XmlScanner, NormalisesTextPartsAndKeepsCdata)
     EXPECT_EQ(r.events, (Events{"<a", "one two three"}));
 
     // Empty parts are not reported; CDATA arrives unchanged.
-    EXPECT_EQ(scan("<a> <b/>  \n</a>").events, (Events{"<a", "<b"}));
+    EXPECT_EQ(scan("<a> <b/>  \n</a>").events, (Events{"<a"}));
     EXPECT_EQ(scan("<a><![CDATA[\n\t1,2,3\n]]></a>").events, (Events{"<a", "\n\t1,2,3\n"}));
 }
 
@@ -57,7 +57,41 @@ TEST(XmlScanner, NormalisesLongTexts)
 TEST(XmlScanner, MarkupEndsATextPart)
 {
     EXPECT_EQ(scan("<a>one<!-- c -->two<?pi x?>three<b/>four</a>").events,
-        (Events{"<a", "one", "two", "three", "<b", "four"}));
+        (Events{"<a", "one", "two", "three", "four"}));
+}
+
+// onStartTag hears only tags that can hold text; onElement hears every tag,
+// knows the empty ones and their attributes, in any encoding.
+TEST(XmlScanner, EmptyElementTagsAndAttributes)
+{
+    const auto utf16 = [](std::string_view ascii, bool littleEndian) {
+        std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (char c : ascii)
+            out += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+        return out;
+    };
+    const std::string good = "<r><p lat='1.5' lon=\"2\"/><p lat = '3' ></p><q  /></r>";
+    for (const std::string& text : {good, utf16(good, true), utf16(good, false)}) {
+        Events starts, elements;
+        vt::XmlScanner scanner;
+        scanner.onStartTag = [&](std::string_view name) { starts.emplace_back(name); };
+        scanner.onElement = [&](const vt::XmlElement& e) {
+            elements.push_back(std::string(e.name) + (e.empty ? "/" : "") + " " + std::string(e.attribute("lat")) + ","
+                + std::string(e.attribute("lon")));
+        };
+        scanner.onEndTag = [&](std::string_view name) { elements.push_back("</" + std::string(name)); };
+        EXPECT_FALSE(scanner.scanText(text));
+        EXPECT_EQ(starts, (Events{"r", "p"}));
+        EXPECT_EQ(elements, (Events{"r ,", "p/ 1.5,2", "</p", "p 3,", "</p", "q/ ,", "</q", "</r"}));
+    }
+
+    // In UTF-16 a name character may carry the byte of "/" just before ">" (U+012F).
+    using namespace std::string_view_literals;
+    Events starts;
+    vt::XmlScanner scanner;
+    scanner.onStartTag = [&](std::string_view name) { starts.emplace_back(name); };
+    EXPECT_FALSE(scanner.scanText("\xFE\xFF\0<\0r\0>\0<\x01\x2F\0>\0<\0/\x01\x2F\0>\0<\0/\0r\0>"sv));
+    EXPECT_EQ(starts, (Events{"r", "\xC4\xAF"}));
 }
 
 TEST(XmlScanner, ResolvesReferencesAndKeepsPrefixes)

@@ -129,20 +129,22 @@ TEST_F(WindowTest, OpenProbesTheNetworkAgain)
     EXPECT_TRUE(w.FOnline);
 }
 
-TEST_F(WindowTest, DroppingAKmlFileOpensIt)
+TEST_F(WindowTest, DroppingATrackFileOpensIt)
 {
     TForm1& w = openWindow();
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(fixture("window-two-tuples.kml"))});
-    const QPoint at = w.rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&w, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&w, &drop);
-    waitForLoad(w);
-    EXPECT_EQ(w.ListView1->model()->rowCount(), 2);
-    EXPECT_EQ(w.StatusBar1->panelText(2), fixture("window-two-tuples.kml"));
+    for (const char* file : {"window-two-tuples.kml", "formats-ride.gpx", "formats-ride.tcx"}) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(fixture(file))});
+        const QPoint at = w.rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &enter);
+        EXPECT_TRUE(enter.isAccepted()) << file;
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &drop);
+        waitForLoad(w);
+        EXPECT_GE(w.ListView1->model()->rowCount(), 2) << file;
+        EXPECT_EQ(w.StatusBar1->panelText(2), fixture(file));
+    }
 }
 
 TEST_F(WindowTest, DraggingAnotherKindOfFileIsRefused)

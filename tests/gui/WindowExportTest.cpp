@@ -77,7 +77,7 @@ TEST_F(WindowExport, WritesTheSelectedSectionAndLeavesTheWindowAsItWas)
     EXPECT_TRUE(answer.dialogShown);
     EXPECT_TRUE(answer.question.isEmpty());
     EXPECT_EQ(readAll(target("day2.csv")), "8.1,47.1,610\r\n8.2,47.2,620\r\n8.3,47.3,630");
-    EXPECT_EQ(entries(w.ListBox1), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(entries(w.ListBox1), QStringList({"1  Day 1", "2  Day 2", "3  Day 3"}));
     EXPECT_EQ(w.FTrack.capture.FSection, 2);
     EXPECT_EQ(w.ListView1->model()->rowCount(), 3);
     EXPECT_TRUE(messages.empty());

@@ -1,0 +1,207 @@
+// GPX 1.0 and 1.1: one section per trkseg of every trk, then one per rte.
+#include "TrackReader.h"
+
+#include <vector>
+
+namespace vt {
+namespace {
+
+enum class Tag { Other, Gpx, Metadata, Trk, Trkseg, Rte, Point, Ele, Name };
+
+class GpxScan {
+public:
+    // wantedRoute: the rte (from 0) to take; -1 takes the one the selected
+    // number names given the segments counted so far, which is right unless a
+    // trk follows it.
+    GpxScan(SectionCapture& capture, int wantedRoute)
+        : capture_(capture)
+        , wantedRoute_(wantedRoute)
+    {
+    }
+
+    ScanProblem run(const XmlDocument& document)
+    {
+        capture_.reset();
+        XmlScanner scanner;
+        scanner.onElement = [this](const XmlElement& element) { start(element); };
+        scanner.onContent = [this](std::string&& text) { content(std::move(text)); };
+        scanner.onEndTag = [this](std::string_view) { end(); };
+        return document(scanner);
+    }
+
+    int segments() const { return int(segmentNames_.size()); }
+    int routes() const { return int(routeNames_.size()); }
+    int takenRoute() const { return takenRoute_; }
+
+    void finish()
+    {
+        capture_.sectionNames = segmentNames_;
+        capture_.sectionNames.insert(capture_.sectionNames.end(), routeNames_.begin(), routeNames_.end());
+        for (int n = 1; n <= int(capture_.sectionNames.size()); ++n)
+            capture_.sections.push_back(n);
+        const bool selectedRoute = takenRoute_ >= 0 && takenRoute_ == capture_.FSection - 1 - segments();
+        if (takenSegment_ >= 0 || selectedRoute) {
+            std::string& text = takenSegment_ >= 0 ? segmentText_ : routeText_;
+            finishTuples(text);
+            capture_.FCoordText = std::move(text);
+        }
+        const bool anySelected = capture_.FSection >= 1 && capture_.FSection <= int(capture_.sectionNames.size());
+        const std::string& holder = anySelected ? capture_.sectionNames[std::size_t(capture_.FSection - 1)] : fileName_;
+        const std::string& place = holder.empty() ? fileName_ : holder;
+        capture_.FPlaceName = place.empty() ? "No Name" : place;
+    }
+
+private:
+    Tag parent() const { return open_.empty() ? Tag::Other : open_.back(); }
+
+    Tag tagOf(std::string_view name) const
+    {
+        const std::string_view local = localName(name);
+        const Tag above = parent();
+        if (local == "gpx" && open_.empty())
+            return Tag::Gpx;
+        if (local == "metadata" && above == Tag::Gpx)
+            return Tag::Metadata;
+        if (local == "trk" && above == Tag::Gpx)
+            return Tag::Trk;
+        if (local == "rte" && above == Tag::Gpx)
+            return Tag::Rte;
+        if (local == "trkseg" && above == Tag::Trk)
+            return Tag::Trkseg;
+        if ((local == "trkpt" && above == Tag::Trkseg) || (local == "rtept" && above == Tag::Rte))
+            return Tag::Point;
+        if (local == "ele" && above == Tag::Point)
+            return Tag::Ele;
+        if (local == "name" && (above == Tag::Gpx || above == Tag::Metadata || above == Tag::Trk || above == Tag::Rte))
+            return Tag::Name;
+        return Tag::Other;
+    }
+
+    void start(const XmlElement& element)
+    {
+        const Tag tag = tagOf(element.name);
+        open_.push_back(tag);
+        switch (tag) {
+        case Tag::Trk:
+            firstSegmentOfTrack_ = segments();
+            holderName_.clear();
+            break;
+        case Tag::Trkseg:
+            taking_ = segments() == capture_.FSection - 1;
+            if (taking_) {
+                takenSegment_ = segments();
+                text_ = &segmentText_;
+            }
+            segmentNames_.push_back(holderName_);
+            break;
+        case Tag::Rte: {
+            holderName_.clear();
+            const int wanted = wantedRoute_ >= 0 ? wantedRoute_ : capture_.FSection - 1 - segments();
+            taking_ = routes() == wanted && takenRoute_ < 0;
+            if (taking_) {
+                takenRoute_ = routes();
+                text_ = &routeText_;
+            }
+            routeNames_.emplace_back();
+            break;
+        }
+        case Tag::Point:
+            if (taking_) {
+                lat_ = element.attribute("lat");
+                lon_ = element.attribute("lon");
+                ele_.clear();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void content(std::string&& text)
+    {
+        const Tag tag = parent();
+        if (tag == Tag::Ele && taking_ && ele_.empty()) {
+            ele_ = std::move(text);
+        } else if (tag == Tag::Name) {
+            const Tag holder = open_[open_.size() - 2];
+            if (holder == Tag::Gpx || holder == Tag::Metadata) {
+                if (fileName_.empty())
+                    fileName_ = std::move(text);
+            } else if (holderName_.empty()) {
+                holderName_ = std::move(text);
+                nameSections(holder);
+            }
+        }
+    }
+
+    void end()
+    {
+        const Tag tag = parent();
+        open_.pop_back();
+        switch (tag) {
+        case Tag::Point:
+            // A point without its position cannot be placed.
+            if (taking_ && !lat_.empty() && !lon_.empty())
+                appendTuple(*text_, lon_, lat_, ele_);
+            break;
+        case Tag::Rte:
+            taking_ = false;
+            break;
+        case Tag::Trkseg:
+            taking_ = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A trk's name may follow some of its segments.
+    void nameSections(Tag holder)
+    {
+        if (holder == Tag::Rte) {
+            routeNames_.back() = holderName_;
+            return;
+        }
+        for (int i = firstSegmentOfTrack_; i < segments(); ++i)
+            segmentNames_[std::size_t(i)] = holderName_;
+    }
+
+    SectionCapture& capture_;
+    int wantedRoute_;
+    std::vector<Tag> open_;
+    std::vector<std::string> segmentNames_;
+    std::vector<std::string> routeNames_;
+    std::string fileName_;
+    std::string holderName_;  // of the trk or rte being read
+    int firstSegmentOfTrack_ = 0;
+    int takenSegment_ = -1;
+    int takenRoute_ = -1;
+    bool taking_ = false;
+    std::string lat_;
+    std::string lon_;
+    std::string ele_;
+    // A route taken on a guess is kept apart from the selected segment.
+    std::string segmentText_;
+    std::string routeText_;
+    std::string* text_ = &segmentText_;
+};
+
+} // namespace
+
+ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture)
+{
+    GpxScan scan(capture, -1);
+    ScanProblem problem = scan.run(document);
+    const int wanted = capture.FSection - 1 - scan.segments();
+    if (wanted >= 0 && wanted < scan.routes() && scan.takenRoute() != wanted) {
+        // A trk after the selected rte moved its number.
+        GpxScan again(capture, wanted);
+        problem = again.run(document);
+        again.finish();
+        return problem;
+    }
+    scan.finish();
+    return problem;
+}
+
+} // namespace vt

@@ -1,0 +1,160 @@
+// KML: the LineString sections by the scanner handlers of SectionCapture, then
+// the gx:Track sections, numbered after all LineString sections.
+#include "TrackReader.h"
+
+#include "StreamedAnalysis.h"
+
+#include <algorithm>
+
+namespace vt {
+namespace {
+
+class KmlScan {
+public:
+    // wantedTrack: the gx:Track (from 0) to take; -1 takes the one the
+    // selected number names given the LineString sections counted so far,
+    // which is right unless a LineString section follows it.
+    KmlScan(SectionCapture& capture, int wantedTrack)
+        : capture_(capture)
+        , wantedTrack_(wantedTrack)
+    {
+    }
+
+    ScanProblem run(const XmlDocument& document, StreamedAnalysis* stream)
+    {
+        capture_.reset();
+        XmlScanner scanner;
+        scanner.onStartTag = [this, stream, &scanner](std::string_view name) {
+            startTag(name);
+            if (stream && capture_.FCaptureCoords)
+                if (auto room = stream->begin())
+                    scanner.collectNextTextIn(std::move(*room));
+        };
+        scanner.onContent = [this, stream](std::string&& text) {
+            const bool selected = capture_.FCaptureCoords;
+            content(std::move(text));
+            if (stream && selected)
+                stream->captured(capture_.FCoordText.size());
+        };
+        scanner.onEndTag = [this](std::string_view name) { endTag(name); };
+        if (stream) {
+            scanner.onTextGrowth = [this, stream](std::string_view text) {
+                if (capture_.FCaptureCoords)
+                    stream->grow(text);
+            };
+            scanner.onRoomReturned = [stream](std::string&& room) { stream->roomReturned(std::move(room)); };
+            scanner.largeTextRoom = stream->capacity();
+        }
+        return document(scanner);
+    }
+
+    int lineStrings() const { return int(lineNames_.size()); }
+    int tracks() const { return int(trackNames_.size()); }
+    int takenTrack() const { return takenTrack_; }
+
+    // The sections list, and the taken gx:Track when it is the selected one.
+    void finish()
+    {
+        capture_.sectionNames = lineNames_;
+        capture_.sectionNames.insert(capture_.sectionNames.end(), trackNames_.begin(), trackNames_.end());
+        capture_.sections.clear();
+        for (int n = 1; n <= int(capture_.sectionNames.size()); ++n)
+            capture_.sections.push_back(n);
+        if (takenTrack_ >= 0 && takenTrack_ == capture_.FSection - 1 - lineStrings()) {
+            finishTuples(trackText_);
+            capture_.FCoordText = std::move(trackText_);
+            capture_.FPlaceName = std::move(trackPlace_);
+        }
+    }
+
+private:
+    void startTag(std::string_view name)
+    {
+        const std::size_t counted = capture_.sections.size();
+        capture_.XmlScannerStartTag(name);
+        if (capture_.sections.size() > counted)
+            lineNames_.push_back(placemarkName_);
+        if (sameName(name, "PLACEMARK")) {
+            inPlacemark_ = true;
+            placemarkName_.clear();
+        } else if (sameName(name, "NAME")) {
+            wantPlacemarkName_ = inPlacemark_;
+        } else if (sameName(localName(name), "TRACK")) {
+            startTrack();
+        } else if (inTakenTrack_ && sameName(localName(name), "COORD")) {
+            wantCoord_ = true;
+        }
+    }
+
+    void startTrack()
+    {
+        const int index = tracks();
+        trackNames_.push_back(placemarkName_);
+        const int wanted = wantedTrack_ >= 0 ? wantedTrack_ : capture_.FSection - 1 - int(capture_.sections.size());
+        if (index != wanted || takenTrack_ >= 0)
+            return;
+        takenTrack_ = index;
+        inTakenTrack_ = true;
+        // The place name is the last name before this start tag.
+        trackPlace_ = capture_.FPlaceName;
+    }
+
+    void content(std::string&& text)
+    {
+        if (wantPlacemarkName_) {
+            placemarkName_ = text;
+            wantPlacemarkName_ = false;
+        }
+        if (wantCoord_) {
+            // "lon lat alt" becomes "lon,lat,alt".
+            const std::size_t from = trackText_.size();
+            trackText_.append(text);
+            std::replace(trackText_.begin() + std::ptrdiff_t(from), trackText_.end(), ' ', ',');
+            trackText_.push_back(' ');
+            wantCoord_ = false;
+        }
+        capture_.XmlScannerContent(std::move(text));
+    }
+
+    void endTag(std::string_view name)
+    {
+        if (sameName(name, "PLACEMARK"))
+            inPlacemark_ = false;
+        else if (sameName(localName(name), "TRACK"))
+            inTakenTrack_ = false;
+        wantCoord_ = false;
+    }
+
+    SectionCapture& capture_;
+    int wantedTrack_;
+    std::vector<std::string> lineNames_;
+    std::vector<std::string> trackNames_;
+    bool inPlacemark_ = false;
+    bool wantPlacemarkName_ = false;
+    std::string placemarkName_;
+    int takenTrack_ = -1;
+    bool inTakenTrack_ = false;
+    bool wantCoord_ = false;
+    std::string trackText_;
+    std::string trackPlace_;
+};
+
+} // namespace
+
+ScanProblem readKml(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream)
+{
+    KmlScan scan(capture, -1);
+    ScanProblem problem = scan.run(document, stream);
+    const int wanted = capture.FSection - 1 - scan.lineStrings();
+    if (wanted >= 0 && wanted < scan.tracks() && scan.takenTrack() != wanted) {
+        // A LineString section after the selected gx:Track moved its number.
+        KmlScan again(capture, wanted);
+        problem = again.run(document, nullptr);
+        again.finish();
+        return problem;
+    }
+    scan.finish();
+    return problem;
+}
+
+} // namespace vt

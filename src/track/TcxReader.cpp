@@ -1,0 +1,169 @@
+// TCX: one section per Track, those of every Lap of an Activity and those of
+// every Course, in document order.
+#include "TrackReader.h"
+
+#include <vector>
+
+namespace vt {
+namespace {
+
+enum class Tag { Other, Activity, Lap, Course, Id, Name, Track, Trackpoint, Position, Lat, Lon, Alt };
+
+class TcxScan {
+public:
+    explicit TcxScan(SectionCapture& capture)
+        : capture_(capture)
+    {
+    }
+
+    ScanProblem run(const XmlDocument& document)
+    {
+        capture_.reset();
+        XmlScanner scanner;
+        scanner.onElement = [this](const XmlElement& element) { start(element); };
+        scanner.onContent = [this](std::string&& text) { content(std::move(text)); };
+        scanner.onEndTag = [this](std::string_view) { end(); };
+        return document(scanner);
+    }
+
+    void finish()
+    {
+        for (int n = 1; n <= int(capture_.sectionNames.size()); ++n)
+            capture_.sections.push_back(n);
+        finishTuples(capture_.FCoordText);
+        const int selected = capture_.FSection - 1;
+        if (selected >= 0 && selected < int(capture_.sectionNames.size()) && !capture_.sectionNames[std::size_t(selected)].empty())
+            capture_.FPlaceName = capture_.sectionNames[std::size_t(selected)];
+    }
+
+private:
+    Tag parent() const { return open_.empty() ? Tag::Other : open_.back(); }
+
+    Tag tagOf(std::string_view name) const
+    {
+        const std::string_view local = localName(name);
+        const Tag above = parent();
+        if (local == "Activity")
+            return Tag::Activity;
+        if (local == "Course")
+            return Tag::Course;
+        if (local == "Id" && above == Tag::Activity)
+            return Tag::Id;
+        if (local == "Name" && above == Tag::Course)
+            return Tag::Name;
+        if (local == "Lap" && above == Tag::Activity)
+            return Tag::Lap;
+        if (local == "Track" && (above == Tag::Course || above == Tag::Lap))
+            return Tag::Track;
+        if (local == "Trackpoint" && above == Tag::Track)
+            return Tag::Trackpoint;
+        if (local == "Position" && above == Tag::Trackpoint)
+            return Tag::Position;
+        if (local == "LatitudeDegrees" && above == Tag::Position)
+            return Tag::Lat;
+        if (local == "LongitudeDegrees" && above == Tag::Position)
+            return Tag::Lon;
+        if (local == "AltitudeMeters" && above == Tag::Trackpoint)
+            return Tag::Alt;
+        return Tag::Other;
+    }
+
+    void start(const XmlElement& element)
+    {
+        const Tag tag = tagOf(element.name);
+        open_.push_back(tag);
+        switch (tag) {
+        case Tag::Activity:
+            sport_ = element.attribute("Sport");
+            holderName_.clear();
+            firstTrackOfHolder_ = tracks();
+            break;
+        case Tag::Course:
+            holderName_.clear();
+            firstTrackOfHolder_ = tracks();
+            break;
+        case Tag::Track:
+            taking_ = tracks() == capture_.FSection - 1;
+            capture_.sectionNames.push_back(holderName_);
+            break;
+        case Tag::Trackpoint:
+            lat_.clear();
+            lon_.clear();
+            alt_.clear();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void content(std::string&& text)
+    {
+        switch (parent()) {
+        case Tag::Id:
+        case Tag::Name:
+            if (holderName_.empty()) {
+                holderName_ = parent() == Tag::Name || sport_.empty() ? std::move(text) : sport_ + ' ' + text;
+                // The name may follow some of the holder's tracks.
+                for (int i = firstTrackOfHolder_; i < tracks(); ++i)
+                    capture_.sectionNames[std::size_t(i)] = holderName_;
+            }
+            break;
+        case Tag::Lat:
+            if (taking_)
+                lat_ = std::move(text);
+            break;
+        case Tag::Lon:
+            if (taking_)
+                lon_ = std::move(text);
+            break;
+        case Tag::Alt:
+            if (taking_)
+                alt_ = std::move(text);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void end()
+    {
+        const Tag tag = parent();
+        open_.pop_back();
+        switch (tag) {
+        case Tag::Trackpoint:
+            // Trackpoints without a position (heart rate only) are skipped.
+            if (taking_ && !lat_.empty() && !lon_.empty())
+                appendTuple(capture_.FCoordText, lon_, lat_, alt_);
+            break;
+        case Tag::Track:
+            taking_ = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    int tracks() const { return int(capture_.sectionNames.size()); }
+
+    SectionCapture& capture_;
+    std::vector<Tag> open_;
+    std::string sport_;
+    std::string holderName_; // of the Activity or Course being read
+    int firstTrackOfHolder_ = 0;
+    bool taking_ = false;
+    std::string lat_;
+    std::string lon_;
+    std::string alt_;
+};
+
+} // namespace
+
+ScanProblem readTcx(const XmlDocument& document, SectionCapture& capture)
+{
+    TcxScan scan(capture);
+    const ScanProblem problem = scan.run(document);
+    scan.finish();
+    return problem;
+}
+
+} // namespace vt
