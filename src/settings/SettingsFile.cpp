@@ -13,6 +13,7 @@ namespace {
 
 const QString General = QStringLiteral("General");
 const QString Lang = QStringLiteral("Lang");
+const QString Map = QStringLiteral("Map");
 
 } // namespace
 
@@ -99,7 +100,12 @@ int SettingsFile::readLanguage() const
 
 QString SettingsFile::readMapApiKey() const
 {
-    return m_ini.readString(QStringLiteral("Map"), QStringLiteral("ApiKey")).value_or(QString());
+    return m_ini.readString(Map, QStringLiteral("ApiKey")).value_or(QString());
+}
+
+QString SettingsFile::readMapProvider() const
+{
+    return m_ini.readString(Map, QStringLiteral("Provider")).value_or(QString());
 }
 
 std::optional<QString> SettingsFile::writeGeneral(const CalculatorSettings& s, QChar decimalSeparator) const
@@ -120,6 +126,11 @@ std::optional<QString> SettingsFile::writeGeneral(const CalculatorSettings& s, Q
 std::optional<QString> SettingsFile::writeLanguage(int id) const
 {
     return failure(m_ini.writeString(Lang, QStringLiteral("Numb"), QString::number(uint(id))));
+}
+
+std::optional<QString> SettingsFile::writeMapProvider(const QString& name) const
+{
+    return failure(m_ini.writeString(Map, QStringLiteral("Provider"), name));
 }
 
 std::optional<QString> SettingsFile::failure(bool written) const

@@ -15,6 +15,7 @@ struct TrackLoadRequest {
     double resolution = 0;
     std::string mapTemplate;
     std::string apiKey;
+    bool leafletPage = false; // mapTemplate is the Leaflet page's
 };
 
 // What a load produced: the track and its map page (empty when the section
