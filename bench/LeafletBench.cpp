@@ -8,11 +8,11 @@
 #include "MapTemplate.h"
 #include "RideGenerator.h"
 #include "Track.h"
-#include "WindowBenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr char kApiKey[] = "k";
 
 // The window with the fake Maps API behind its map pane. A key in the
 // settings makes Google Maps the map.
@@ -27,11 +26,8 @@ class MapWindowTest : public WindowTest {
 protected:
     TForm1& openMapWindow()
     {
-        if (!QFile::exists(iniPath())) {
-            QFile ini(iniPath());
-            EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-            ini.write(QByteArray("[Map]\r\nApiKey=") + kApiKey + "\r\n");
-        }
+        if (!QFile::exists(iniPath()))
+            useGoogleMaps();
         TForm1& w = openWindow();
         w.FMapBridge->setErrorReporter([this](const QString& message) { mapErrors << message; });
         server = std::make_unique<FakeMapsServer>(w.WebBrowser1->page()->profile(), currentTestName());
@@ -87,7 +83,7 @@ TEST_F(MapWindowTest, OpeningAFileDrawsTheRouteInTheBrowser)
         (QJsonArray{QJsonArray{32.08, 34.78}, QJsonArray{32.081, 34.781}}));
     EXPECT_EQ(fake["polylines"].toArray()[0].toObject()["strokeColor"], "#FF0000");
     EXPECT_EQ(fake["markers"].toArray().size(), 1);
-    EXPECT_EQ(w.FMapBridge->pageStream(), QByteArray::fromStdString(mapPageOf(fixture("track-two-tuples.kml"), 1, kApiKey)));
+    EXPECT_EQ(w.FMapBridge->pageStream(), QByteArray::fromStdString(mapPageOf(fixture("track-two-tuples.kml"), 1, "k")));
     EXPECT_TRUE(mapErrors.isEmpty()) << mapErrors.join('\n').toStdString();
 }
 

@@ -4,6 +4,7 @@
 #include "UserMessage.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -52,6 +53,15 @@ protected:
         window = std::make_unique<TForm1>(iniPath());
         window->show();
         return *window;
+    }
+
+    // Google Maps as the map (the fake Maps API stands in for it): a key in
+    // the settings file, as a user who has one.
+    void useGoogleMaps() const
+    {
+        QFile ini(iniPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Map]\r\nApiKey=k\r\n");
     }
 
     QString iniPath() const { return m_dir.filePath(QStringLiteral("velotrace.ini")); }
