@@ -159,6 +159,19 @@ def main():
             add(f"  {figure}: the command alone",
                 {n: show_time(walked[name.format(n=n)]["command_us"] / 1e6) for n in SIZES}, "< 1 ms")
 
+    # One process per size: the browser's memory is that size's alone.
+    leaflet = {}
+    for n in SIZES:
+        leaflet.update(google_benchmark(os.path.join(bench, "leaflet_bench"), f"/{n}/", 1, env))
+    for figure, name, target in [
+        ("Leaflet map: page handed over to route drawn", "BM_LeafletRouteDrawn/{n}/iterations:3/manual_time", "≤ 1.5 s"),
+        ("Leaflet map: pan step, route on screen", "BM_LeafletPanStep/{n}/iterations:10/manual_time", "≤ 100 ms"),
+        ("Leaflet map: zoom step, route on screen", "BM_LeafletZoomStep/{n}/iterations:10/manual_time", "≤ 100 ms"),
+    ]:
+        add(figure, {n: show_time(seconds(leaflet[name.format(n=n)])) for n in SIZES}, target)
+    add("Leaflet map: browser process peak memory",
+        {n: show_mb(leaflet[f"BM_LeafletRouteDrawn/{n}/iterations:3/manual_time"]["browser_MB"]) for n in SIZES}, "< 1 GB")
+
     exported = google_benchmark(os.path.join(bench, "export_bench"), ".", options.repetitions, env)
     add("export (Save As CSV after the dialog)",
         {n: show_time(seconds(exported[f"BM_ExportCsv/{n}/real_time"])) for n in SIZES})

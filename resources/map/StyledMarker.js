@@ -1,17 +1,24 @@
 //***** START *********   StyledMarker.js
-// Velotrace's own small StyledMarker: a marker whose picture a chart-image
-// service draws from an icon type and the icon's properties.
+// Velotrace's own small StyledMarker: a marker whose picture the page draws
+// from an icon type and the icon's properties.
 
 var StyledIconTypes = {
-  // A small speech bubble with a text; its bottom-left corner ("bb" frame)
-  // points at the marker's position.
+  // A small speech bubble with a text; its bottom-left corner points at the
+  // marker's position. Drawn here as an SVG picture, so it needs no service.
   BUBBLE: {
     defaults: { text: "", color: "ffffff", fore: "000000" },
     url: function (props) {
-      var chld = ["bb", props.text, props.color, props.fore].map(function (part) {
-        return encodeURIComponent(String(part));
-      });
-      return StyledIcon.CHART_URL + "?chst=d_bubble_text_small&chld=" + chld.join("|");
+      var text = String(props.text);
+      var font = "11px Arial, sans-serif";
+      var measure = document.createElement("canvas").getContext("2d");
+      measure.font = font;
+      var width = Math.ceil(measure.measureText(text).width) + 8;
+      var escaped = text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+      var svg = '<svg xmlns="http://www.w3.org/2000/svg" width="' + width + '" height="22">'
+        + '<path d="M0.5 21.5 L0.5 0.5 L' + (width - 0.5) + ' 0.5 L' + (width - 0.5) + ' 15.5 L6.5 15.5 Z"'
+        + ' fill="#' + props.color + '" stroke="#000000"/>'
+        + '<text x="4" y="12" style="font:' + font + '" fill="#' + props.fore + '">' + escaped + '</text></svg>';
+      return "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
     },
     anchor: function (width, height) {
       return new google.maps.Point(0, height);
@@ -31,8 +38,6 @@ function StyledIcon(type, props) {
     this.props[name] = props[name];
   }
 }
-
-StyledIcon.CHART_URL = "https://chart.googleapis.com/chart";
 
 StyledIcon.prototype.getURL = function () {
   return this.type.url(this.props);

@@ -1,6 +1,7 @@
 #include "HeadlessCommand.h"
 
 #include "CoordinateExport.h"
+#include "LeafletPage.h"
 #include "MapPage.h"
 #include "MapTemplate.h"
 #include "NumberRule.h"
@@ -24,12 +25,13 @@ constexpr int kUsage = 64;
 
 const char* const kUsageText =
     "usage: velotrace [FILE]\n"
-    "       velotrace --summary|--table|--page|--export-csv OUT [--section N] [--resolution R] FILE\n";
+    "       velotrace --summary|--table|--page|--google-page|--export-csv OUT [--section N] [--resolution R] FILE\n";
 
 struct Request {
     bool summary = false;
     bool table = false;
     bool page = false;
+    bool googlePage = false; // the Google Maps page in place of the Leaflet one
     std::optional<std::string> exportPath;
     int section = 1;
     double resolution = 1.5;
@@ -59,6 +61,9 @@ std::optional<Request> parse(const std::vector<std::string>& args)
             request.table = true;
         } else if (a == "--page") {
             request.page = true;
+        } else if (a == "--google-page") {
+            request.page = true;
+            request.googlePage = true;
         } else if (a == "--export-csv" && hasValue) {
             request.exportPath = args[++i];
         } else if (a == "--section" && hasValue) {
@@ -151,7 +156,8 @@ int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string mapTemplate;
     if (request->page) {
         try {
-            mapTemplate = LoadMapTemplate();
+            mapTemplate = request->googlePage ? LoadMapTemplate()
+                                              : LoadMapTemplate(QString::fromLatin1(kLeafletTemplateResource));
         } catch (const MapTemplateError& e) {
             err << "velotrace: " << e.what() << '\n';
             return kFileError;
@@ -182,7 +188,9 @@ int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     if (request->table)
         printTable(track, out);
     if (request->page) {
-        const std::string page = assembleMapPage(mapTemplate, track.capture.FCoordText, track.analysis.pairs);
+        const std::string page = request->googlePage
+            ? assembleMapPage(mapTemplate, track.capture.FCoordText, track.analysis.pairs)
+            : assembleLeafletPage(mapTemplate, track.capture.FCoordText, track.analysis.pairs);
         out.write(page.data(), std::streamsize(page.size()));
     }
     return checkWritten(out, err);

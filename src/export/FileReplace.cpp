@@ -90,7 +90,7 @@ int replaceFileContents(const std::string& name, std::string_view bytes)
     if (error == 0)
         error = temporary.replace(nameIn(path));
     if (error == 0)
-        sweepOldTemporaries(folder);
+        sweepAbandonedTemporaries(folder);
     return error;
 }
 

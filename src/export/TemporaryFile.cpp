@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,7 +107,7 @@ int TemporaryFile::create(const std::string& folder, mode_t mode)
         return errno;
     fd_ = ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd_ >= 0)
-        return 0;
+        return holdLock();
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return errno;
     // No unnamed files here: a name of our own from the start.
@@ -116,7 +117,7 @@ int TemporaryFile::create(const std::string& folder, mode_t mode)
         fd_ = ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd_ >= 0) {
             name_ = name;
-            return 0;
+            return holdLock();
         }
         const int error = errno;
         disarm();
@@ -124,6 +125,13 @@ int TemporaryFile::create(const std::string& folder, mode_t mode)
             return error;
     }
     return EEXIST;
+}
+
+// The lock lives as long as the process holds the file open, so a named file
+// of ours that nobody holds was left by a writer that is gone.
+int TemporaryFile::holdLock()
+{
+    return ::flock(fd_, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
 }
 
 int TemporaryFile::giveName()
@@ -162,12 +170,13 @@ void TemporaryFile::dropName()
 
 int TemporaryFile::replace(const std::string& name)
 {
+    // Renamed while still open and locked: a sweep never takes it for a leftover.
     int error = name_.empty() ? giveName() : 0;
+    if (error == 0 && ::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0)
+        error = errno;
     if (::close(fd_) != 0 && error == 0)
         error = errno;
     fd_ = -1;
-    if (error == 0 && ::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0)
-        error = errno;
     if (error == 0) {
         disarm();
         name_.clear();
@@ -175,17 +184,26 @@ int TemporaryFile::replace(const std::string& name)
     return error;
 }
 
-void sweepOldTemporaries(const std::string& folder)
+void sweepAbandonedTemporaries(const std::string& folder)
 {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return;
     const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
     while (const dirent* entry = ::readdir(dir)) {
+        if (!isOurName(entry->d_name))
+            continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         struct stat info {};
-        if (isOurName(entry->d_name) && ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(info.st_mode) && info.st_mtime < dayAgo)
+        if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            if (fd >= 0)
+                ::close(fd);
+            continue;
+        }
+        // Unlocked: its writer is gone. Old: left where locks are not kept.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || info.st_mtime < dayAgo)
             ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        ::close(fd);
     }
     ::closedir(dir);
 }

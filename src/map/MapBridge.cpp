@@ -1,10 +1,13 @@
 #include "MapBridge.h"
 
 #include "MapPageScheme.h"
+#include "MapRequestGuard.h"
 #include "MapWebPage.h"
 
 #include <QMessageBox>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace vt {
@@ -18,21 +21,58 @@ QString guardedCall(const QString& call)
         .arg(scriptString(call));
 }
 
+// Runs before the page's own scripts and keeps the first thing that went
+// wrong: a script that did not load (named without its query, which may hold
+// the key) or an uncaught error.
+const char kFailureWatch[] = R"((function () {
+  window.mapFailure = "";
+  window.addEventListener("error", function (event) {
+    if (window.mapFailure) return;
+    var source = event.target && event.target.src;
+    window.mapFailure = source ? "cannot load " + String(source).split("?")[0] : String(event.message);
+  }, true);
+})();)";
+
+// Whether initialize made its map: true, or the reason it did not.
+const char kReadyQuestion[]
+    = "window.map ? true : String(window.mapFailure || 'the page did not make its map')";
+
+QWebEngineProfile* mapProfile(const QString& tileCache, QTemporaryDir* siteData)
+{
+    if (tileCache.isEmpty())
+        return new QWebEngineProfile();
+    auto* profile = new QWebEngineProfile(QStringLiteral("velotrace-map"));
+    profile->setPersistentStoragePath(siteData->path());
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile->setCachePath(tileCache);
+    profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    return profile;
+}
+
 } // namespace
 
-MapBridge::MapBridge(QWebEngineView* view, OnlineProbe checkOnline, QObject* parent)
+MapBridge::MapBridge(QWebEngineView* view, OnlineProbe checkOnline, QObject* parent, const QString& tileCache)
     : QObject(parent)
     , m_view(view)
+    , m_siteData(tileCache.isEmpty() ? nullptr : std::make_unique<QTemporaryDir>())
     , CheckOnline(std::move(checkOnline))
     , m_reportError([this](const QString& message) { showError(message); })
 {
-    // A profile of the map's own, kept in memory only. The page owns it, so it
-    // goes after the page, as the browser needs.
-    auto* profile = new QWebEngineProfile();
+    // A profile of the map's own: tiles may stay in the disk cache, nothing
+    // else outlives the bridge. The page owns it, so it goes after the page,
+    // as the browser needs.
+    auto* profile = mapProfile(tileCache, m_siteData.get());
     auto* page = new MapWebPage(profile, view);
     profile->setParent(page);
     m_scheme = new MapPageSchemeHandler(FPageStream, this);
     profile->installUrlSchemeHandler(kMapPageScheme, m_scheme);
+    m_guard = new MapRequestGuard(page);
+    page->setUrlRequestInterceptor(m_guard);
+    QWebEngineScript watch;
+    watch.setSourceCode(QString::fromLatin1(kFailureWatch));
+    watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watch.setWorldId(QWebEngineScript::MainWorld);
+    page->scripts().insert(watch);
     view->setPage(page);
     m_page = page;
     connect(page, &QWebEnginePage::loadFinished, this, &MapBridge::WebBrowser1DocumentComplete);
@@ -44,20 +84,58 @@ MapBridge::~MapBridge()
         m_page->profile()->removeUrlSchemeHandler(m_scheme);
 }
 
+void MapBridge::setProvider(MapProvider provider)
+{
+    m_provider = provider;
+    if (FMapWindow && isLeaflet(provider) && isLeaflet(m_pageProvider))
+        showTiles();
+}
+
 void MapBridge::loadPage(const std::string& pageText)
 {
-    if (!m_page || !CheckOnline())
+    m_pageProvider = m_provider;
+    if (!m_page || (!isLeaflet(m_pageProvider) && !CheckOnline()))
         return;
     FPageStream = QByteArray(pageText.data(), qsizetype(pageText.size()));
+    // No tile leaves before the page asks for the chosen ones.
+    m_guard->allowOnly(isLeaflet(m_pageProvider) ? std::optional(QStringList()) : std::nullopt);
     m_page->load(mapPageUrl());
 }
 
 void MapBridge::WebBrowser1DocumentComplete(bool ok)
 {
-    if (!ok || !CheckOnline())
+    if (!ok || (!isLeaflet(m_pageProvider) && !CheckOnline()))
         return;
+    QPointer<MapBridge> self(this);
+    m_page->runJavaScript(QString::fromLatin1(kReadyQuestion), [self](const QVariant& answer) {
+        if (self)
+            self->takeReadyPage(answer);
+    });
+}
+
+void MapBridge::takeReadyPage(const QVariant& answer)
+{
+    m_reported.clear();
+    if (answer.typeId() != QMetaType::Bool) {
+        FMapWindow = nullptr;
+        emit mapFailed(answer.toString());
+        return;
+    }
     FMapWindow = m_page;
+    if (isLeaflet(m_pageProvider))
+        showTiles();
     emit documentCompleted();
+}
+
+// Offline the page gets no tiles: the route stands on an empty background.
+void MapBridge::showTiles()
+{
+    const bool online = CheckOnline();
+    QStringList hosts;
+    if (online && isLeaflet(m_provider))
+        hosts << baseTiles(m_provider).hosts() << cyclingOverlay().hosts();
+    m_guard->allowOnly(hosts);
+    runScript(tilesCall(online ? std::optional(m_provider) : std::nullopt));
 }
 
 void MapBridge::runScript(const QString& call)
@@ -68,15 +146,24 @@ void MapBridge::runScript(const QString& call)
     FMapWindow->runJavaScript(guardedCall(call), [self](const QVariant& result) {
         // Nothing comes back when the document went away before the call ran.
         if (self && result.typeId() == QMetaType::QString)
-            self->m_reportError(result.toString());
+            self->report(result.toString());
     });
 }
 
 void MapBridge::switchLayer(MapLayer layer, bool on) { runScript(layerCall(layer, on)); }
 
+// Calls come fast (the stroll sends three every 50 ms): a text that was
+// reported for this page is not reported again.
+void MapBridge::report(const QString& message)
+{
+    if (m_reported.contains(message))
+        return;
+    m_reported.insert(message);
+    m_reportError(message);
+}
+
 void MapBridge::showError(const QString& message)
 {
-    // Calls come fast (the stroll sends three every 50 ms): one box at a time.
     if (m_errorBox)
         return;
     m_errorBox = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velotrace"), message, QMessageBox::Ok,

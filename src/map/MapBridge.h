@@ -1,12 +1,16 @@
 #pragma once
+#include "MapProvider.h"
 #include "MapScriptCalls.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QMessageBox;
@@ -16,6 +20,7 @@ class QWebEngineView;
 namespace vt {
 
 class MapPageSchemeHandler;
+class MapRequestGuard;
 
 // The window's side of the map pane: loads the map page into the browser
 // from memory and runs the program's calls in it.
@@ -27,18 +32,26 @@ public:
 
     // view: the map pane's browser; the bridge gives it a page of its own.
     // checkOnline: the network probe, asked before a page is loaded and when a
-    // document completes.
-    MapBridge(QWebEngineView* view, OnlineProbe checkOnline, QObject* parent = nullptr);
+    // document completes. tileCache: the folder of the browser's persistent
+    // HTTP cache; empty keeps everything in memory.
+    MapBridge(QWebEngineView* view, OnlineProbe checkOnline, QObject* parent = nullptr, const QString& tileCache = {});
     ~MapBridge() override;
 
-    // The page step of a track load: nothing while offline, else the page goes
-    // to the browser through FPageStream. The browser keeps showing the old
-    // page until the new one arrives.
+    // The map the pages are made for; Google Maps until told otherwise. On a
+    // shown Leaflet page a Leaflet map changes the tiles at once; a page of
+    // the other kind needs a new page.
+    MapProvider provider() const { return m_provider; }
+    void setProvider(MapProvider provider);
+
+    // The page step of a track load. The Google page needs the network and is
+    // not loaded offline; the Leaflet page is, without tiles. The page goes to
+    // the browser through FPageStream; the browser keeps showing the old page
+    // until the new one arrives.
     void loadPage(const std::string& pageText);
 
-    // Runs a call in the page, asynchronously; nothing while no page has
-    // completed. A call that the page rejects is reported with the browser's
-    // error text.
+    // Runs a call in the page, asynchronously; nothing while no page whose map
+    // was made is shown. A call that the page rejects is reported with the
+    // browser's error text, each text once per page.
     void runScript(const QString& call);
 
     // The "On" or "Off" call of a layer box.
@@ -46,26 +59,37 @@ public:
 
     bool hasMapWindow() const { return !FMapWindow.isNull(); }
     const QByteArray& pageStream() const { return FPageStream; }
+    MapRequestGuard* requestGuard() const { return m_guard; }
 
     // Where rejected calls are reported; by default a message box, one at a
     // time.
     void setErrorReporter(ErrorReporter reporter) { m_reportError = std::move(reporter); }
 
 signals:
-    // A page completed while online: calls now reach it.
+    // A page completed and its map was made: calls now reach it.
     void documentCompleted();
+    // A page completed without its map; reason: what the page says went wrong.
+    void mapFailed(const QString& reason);
 
 private:
     void WebBrowser1DocumentComplete(bool ok);
+    void takeReadyPage(const QVariant& answer);
+    void showTiles();
+    void report(const QString& message);
     void showError(const QString& message);
 
     QPointer<QWebEngineView> m_view;
     QPointer<QWebEnginePage> m_page;
-    QPointer<QWebEnginePage> FMapWindow; // the page whose document completed while online
+    QPointer<QWebEnginePage> FMapWindow; // the shown page whose map was made
     QByteArray FPageStream;              // the page bytes, refilled for every load
     MapPageSchemeHandler* m_scheme = nullptr;
+    MapRequestGuard* m_guard = nullptr;
+    std::unique_ptr<QTemporaryDir> m_siteData; // the profile's site data, gone when the bridge goes
+    MapProvider m_provider = MapProvider::Google;
+    MapProvider m_pageProvider = MapProvider::Google; // the kind of the page last loaded
     OnlineProbe CheckOnline;
     ErrorReporter m_reportError;
+    QSet<QString> m_reported; // error texts already reported for the shown page
     QPointer<QMessageBox> m_errorBox;
 };
 

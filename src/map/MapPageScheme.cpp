@@ -1,6 +1,7 @@
 #include "MapPageScheme.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -24,18 +25,38 @@ MapPageSchemeHandler::MapPageSchemeHandler(const QByteArray& pageStream, QObject
 {
 }
 
+namespace {
+
+// Leaflet's own files, which the program carries; empty for any other name.
+QByteArray leafletFile(const QUrl& url, QByteArray& contentType)
+{
+    const QUrl track(QStringLiteral("%1://track/").arg(QLatin1String(kMapPageScheme)));
+    for (const auto& [name, type] : {std::pair{"leaflet.js", "text/javascript"}, std::pair{"leaflet.css", "text/css"}}) {
+        if (url == track.resolved(QUrl(QLatin1String(name)))) {
+            QFile file(QStringLiteral(":/map/leaflet/") + QLatin1String(name));
+            contentType = type;
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 void MapPageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 {
     const QUrl url = job->requestUrl().adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
-    if (job->requestMethod() != "GET" || url != mapPageUrl()) {
+    QByteArray contentType = "text/html";
+    // The buffer shares the stream's bytes; the job owns it.
+    const QByteArray body = url == mapPageUrl() ? m_pageStream : leafletFile(url, contentType);
+    if (job->requestMethod() != "GET" || body.isEmpty()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    // The buffer shares the stream's bytes; the job owns it.
-    auto* page = new QBuffer(job);
-    page->setData(m_pageStream);
-    page->open(QIODevice::ReadOnly);
-    job->reply("text/html", page);
+    auto* reply = new QBuffer(job);
+    reply->setData(body);
+    reply->open(QIODevice::ReadOnly);
+    job->reply(contentType, reply);
 }
 
 } // namespace vt

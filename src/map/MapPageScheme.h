@@ -18,7 +18,8 @@ QUrl mapPageUrl();
 void registerMapPageScheme();
 
 // Answers the page address with the bytes of the page stream as they are
-// when the browser asks.
+// when the browser asks, and leaflet.js and leaflet.css beside it with
+// Leaflet's files.
 class MapPageSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@ namespace {
 
 const QString General = QStringLiteral("General");
 const QString Lang = QStringLiteral("Lang");
+const QString Map = QStringLiteral("Map");
 
 } // namespace
 
@@ -101,7 +102,12 @@ std::optional<int> SettingsFile::readLanguage() const
 
 QString SettingsFile::readMapApiKey() const
 {
-    return m_ini.readString(QStringLiteral("Map"), QStringLiteral("ApiKey")).value_or(QString());
+    return m_ini.readString(Map, QStringLiteral("ApiKey")).value_or(QString());
+}
+
+QString SettingsFile::readMapProvider() const
+{
+    return m_ini.readString(Map, QStringLiteral("Provider")).value_or(QString());
 }
 
 std::optional<QString> SettingsFile::writeGeneral(const CalculatorSettings& s, QChar decimalSeparator) const
@@ -131,6 +137,11 @@ std::optional<QString> SettingsFile::refusal() const
     return QStringLiteral("The settings file %1 is not a regular file of at most 1 MiB: the defaults are used, "
                           "and the file is left as it is.")
         .arg(QDir::toNativeSeparators(QFileInfo(path()).absoluteFilePath()));
+}
+
+std::optional<QString> SettingsFile::writeMapProvider(const QString& name) const
+{
+    return failure(m_ini.writeString(Map, QStringLiteral("Provider"), name));
 }
 
 std::optional<QString> SettingsFile::failure(bool written) const

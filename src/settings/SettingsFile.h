@@ -37,11 +37,14 @@ public:
     std::optional<int> readLanguage() const;
     // The map service's key; empty when none is set. Never logged or shown.
     QString readMapApiKey() const;
+    // The chosen map's name as saved (key Provider); empty when none is.
+    QString readMapProvider() const;
 
     // Each returns "Unable to write to <full path>" when the file cannot be
     // written; the file is then as it was.
     std::optional<QString> writeGeneral(const CalculatorSettings& settings, QChar decimalSeparator) const;
     std::optional<QString> writeLanguage(int id) const;
+    std::optional<QString> writeMapProvider(const QString& name) const;
 
 private:
     std::optional<QString> failure(bool written) const;

@@ -12,6 +12,7 @@ class PointOnMap;
 class Stroll;
 class TableNavigation;
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QFileDialog;
 class QLabel;
@@ -38,6 +39,7 @@ class PanelStatusBar;
 class PointTableModel;
 struct SummaryTexts;
 class TrackLoader;
+struct TrackLoadRequest;
 } // namespace vt
 
 // The main window. It builds the layout, owns the parts and keeps each
@@ -118,6 +120,8 @@ public:
     QAction* N3;
     QAction* Savefile1;
     QMenu* Language1;
+    QMenu* Map1; // base map choice
+    QActionGroup* MapProviders1; // its checkable entries
     QAction* About1;
     QMenu* PopupMenu1; // chart
     QAction* ChangeCrosse1;
@@ -175,6 +179,7 @@ public slots:
     void CheckBoxBicyclingClick();
     void CheckBox3Click();
     void CheckBoxStreeViewClick();
+    void MapProviderClick(QAction* item);
 
     // Walking the route
     void ListView1Change();
@@ -225,8 +230,12 @@ private:
 
     // Map pane (TForm1Map.cpp)
     void createMapBridge();
-    bool LoadMapTemplate(std::string& text); // false, with the message shown, when it cannot be read
+    void buildMapMenu();
+    // The template, key and kind of the page for the chosen map; false, with
+    // the message shown, when the template cannot be read.
+    bool prepareMapPage(vt::TrackLoadRequest& request);
     std::string mapApiKey() const;
+    void enableLayerBoxesOfTheMap();
     void showRouteOnMap(const std::string& page);
 
     // Walking the route (TForm1Navigation.cpp)

@@ -133,14 +133,13 @@ void TForm1::LoadTrack(const QString& fileName, std::function<void()> afterLoad)
     }
 
     vt::TrackLoadRequest request;
-    if (!LoadMapTemplate(request.mapTemplate)) {
+    if (!prepareMapPage(request)) {
         emit trackLoaded();
         return;
     }
     request.path = QFile::encodeName(fileName).toStdString();
     request.section = FTrack.capture.FSection;
     request.resolution = JvValidateEdit2->value();
-    request.apiKey = mapApiKey();
     request.cores = FHooks.cores;
     // The previous track goes now, so two big tracks never share the memory.
     FTrack = vt::Track{};
@@ -200,6 +199,8 @@ void TForm1::holdBackTrackCommands(bool hold)
     for (QAction* item : {OpenFile1, Savefile1})
         item->setEnabled(!hold);
     CheckBox4->setEnabled(!hold && FStrollBoxWasEnabled);
+    if (!hold)
+        enableLayerBoxesOfTheMap();
 }
 
 void TForm1::showSections()

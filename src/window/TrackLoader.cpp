@@ -1,5 +1,6 @@
 #include "TrackLoader.h"
 
+#include "LeafletPage.h"
 #include "MapPage.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -20,7 +21,9 @@ LoadedTrack runLoad(const TrackLoadRequest& request)
         const TrackAnalysis& analysis = result.track.analysis;
         result.profile = chartHeights(analysis.rows);
         if (!analysis.error && !analysis.pairs.empty())
-            result.page = assembleMapPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs, request.apiKey);
+            result.page = request.leafletPage
+                ? assembleLeafletPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs)
+                : assembleMapPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs, request.apiKey);
     } catch (const std::bad_alloc&) {
         // Half a track is no track: the user learns why nothing was loaded.
         result = LoadedTrack{};

@@ -17,6 +17,7 @@ struct TrackLoadRequest {
     std::string mapTemplate;
     std::string apiKey;
     unsigned cores = 0; // threads the analysis works on; 0: one per core
+    bool leafletPage = false; // mapTemplate is the Leaflet page's
 };
 
 // What a load produced: the track and its map page (empty when the section

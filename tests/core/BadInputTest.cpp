@@ -125,7 +125,7 @@ TEST_F(BadInput, ShellCommand)
              "Distance: 0.00Km\nAccum: 0.00 m\n"},
             false, true},
         // -0 is a number; the table and the page keep it as written.
-        {"-0 coordinates", {"--table", "--page", zeros}, 0, "",
+        {"-0 coordinates", {"--table", "--google-page", zeros}, 0, "",
             {"0\t10.00\t\t\t-0\t-0\n1\t20.00\t10.00\t0.00\t0\t-0\n", "IntLat=-0;IntLang=-0\r\n",
                 "new google.maps.LatLng(-0,-0)\r\n,new google.maps.LatLng(-0.0,+0)\r\n,new google.maps.LatLng(0,-0)\r\n"}},
     };

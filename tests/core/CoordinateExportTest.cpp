@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -268,13 +269,17 @@ TEST_F(CoordinateExport, NamesAreUsedAsGiven)
 TEST_F(CoordinateExport, SweepsOnlyItsOwnOldTemporaryFiles)
 {
     const auto dayAndAHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(25);
-    for (const char* name : {".vt-0123abcd.tmp", ".vt-89abcdef.tmp", ".vt-notours.tmp", "ride.csv.tmp123456"})
+    for (const char* name : {".vt-0123abcd.tmp", ".vt-89abcdef.tmp", ".vt-456789ab.tmp", ".vt-notours.tmp", "ride.csv.tmp123456"})
         writeBytes(dir_ / name, "left behind");
     for (const char* name : {".vt-0123abcd.tmp", ".vt-notours.tmp", "ride.csv.tmp123456"})
         fs::last_write_time(dir_ / name, dayAndAHourAgo);
+    // A fresh one an export is writing now is held locked by it.
+    const int running = ::open((dir_ / ".vt-89abcdef.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
 
     ASSERT_EQ(vt::SaveCoordinatesCsv(data("export-single.kml"), 1, qt(dir_ / "ride.csv")), std::nullopt);
-    // The fresh one may belong to an export that is running now.
+    ::close(running);
+    // The fresh one nobody holds (.vt-456789ab.tmp) was left by a writer that is gone.
     EXPECT_EQ(folderNames(),
         (std::vector<std::string>{".vt-89abcdef.tmp", ".vt-notours.tmp", "ride.csv", "ride.csv.tmp123456"}));
 }

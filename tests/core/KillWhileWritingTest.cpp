@@ -73,7 +73,6 @@ protected:
         std::uniform_int_distribution<long long> delay(0, std::chrono::duration_cast<std::chrono::microseconds>(3 * oneWrite).count());
 
         std::set<std::string> seen;
-        std::set<std::string> strays;
         const int runs = killRuns();
         for (int run = 0; run < runs; ++run) {
             ChildProcess loop(argv, {});
@@ -91,12 +90,8 @@ protected:
             ASSERT_NE(version, versions.end()) << "run " << run << ": " << target << " is no complete version ("
                                                << now.size() << " bytes)";
             seen.insert(version->first);
-            for (const std::string& name : temporaryFiles(target.parent_path()))
-                strays.insert(name);
         }
         EXPECT_GT(seen.size(), 1u) << "no kill came after a finished write";
-        // The file is written without a name until it is complete.
-        EXPECT_EQ(strays, std::set<std::string>{});
         std::printf("[          ] %d kills: versions seen %zu\n", runs, seen.size());
     }
 
@@ -137,6 +132,9 @@ TEST_F(KillWhileWriting, SettingsFile)
     // Whatever a kill left behind, the next write goes through.
     EXPECT_EQ(vt::SettingsFile(qt(ini)).writeGeneral(writeLoopSettings(1), u'.'), std::nullopt);
     EXPECT_EQ(readBytes(ini), second);
+    // A kill between naming the file and renaming it may leave its name; the
+    // next write removes it, as no living writer holds it.
+    EXPECT_EQ(temporaryFiles(dir_), std::set<std::string>{});
 }
 
 TEST_F(KillWhileWriting, CoordinateExport)
@@ -166,6 +164,7 @@ TEST_F(KillWhileWriting, CoordinateExport)
 
     EXPECT_EQ(vt::SaveCoordinatesCsv(qt(trackFile), 2, qt(out)), std::nullopt);
     EXPECT_EQ(readBytes(out), second);
+    EXPECT_EQ(temporaryFiles(dir_), std::set<std::string>{});
 }
 
 // The shell command's export of a ride of 1,000,000 points (26 MB), ended by

@@ -190,13 +190,14 @@ TEST(MapPage, HeadlessPrintsThePageLastAndExactly)
 {
     const std::string file = kData + "track-two-tuples.kml";
     std::ostringstream out, err, summaryAndTable;
-    EXPECT_EQ(vt::runHeadless({"--page", "--table", file, "--summary"}, out, err), 0);
+    EXPECT_EQ(vt::runHeadless({"--google-page", "--table", file, "--summary"}, out, err), 0);
     EXPECT_EQ(vt::runHeadless({"--summary", "--table", file}, summaryAndTable, err), 0);
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(out.str(), summaryAndTable.str() + pageOf(load("track-two-tuples.kml")));
 
     std::ostringstream none;
-    EXPECT_EQ(vt::runHeadless({"--page", "--section", "9", file}, none, err), 0);
+    for (const char* page : {"--page", "--google-page"})
+        EXPECT_EQ(vt::runHeadless({page, "--section", "9", file}, none, err), 0);
     EXPECT_EQ(none.str(), "");
 }
 

@@ -137,6 +137,7 @@ protected:
     {
         WindowTest::SetUp();
         online = false; // the map pane plays no part here
+        useGoogleMaps(); // so every layer box is there to be held back
     }
 
     QString heldPath() const { return m_dir.filePath(QStringLiteral("held.kml")); }

@@ -100,9 +100,16 @@ TEST_F(MapBrowser, InitializeDrawsTheRouteAndTheStartMarker)
     const QJsonObject start = fake["markers"].toArray()[0].toObject();
     EXPECT_EQ(start["position"], vertex(47.37, 8.54));
     EXPECT_EQ(start["onMap"], true);
+    // The bubble is drawn in the page, so it needs no service: a red frame with black text.
     const QString icon = QUrl::fromPercentEncoding(start["icon"].toString().toUtf8());
-    EXPECT_TRUE(icon.endsWith(QStringLiteral("/chart?chst=d_bubble_text_small&chld=bb|Start Point|ff0000|000000")))
-        << icon.toStdString();
+    EXPECT_TRUE(icon.startsWith(QStringLiteral("data:image/svg+xml;"))) << icon.toStdString();
+    EXPECT_TRUE(icon.contains(QStringLiteral("fill=\"#ff0000\" stroke=\"#000000\""))) << icon.toStdString();
+    EXPECT_TRUE(icon.contains(QStringLiteral("fill=\"#000000\">Start Point</text>"))) << icon.toStdString();
+    // The picture loads and has a size, so the marker can anchor it.
+    evaluate(view.page(), QStringLiteral("var picture = new Image(); picture.src = fakeMaps.markers[0].icon; true"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate(view.page(), QStringLiteral("picture.complete")).toBool(); }, 10000));
+    EXPECT_GT(evaluate(view.page(), QStringLiteral("picture.naturalWidth")).toInt(), 40);
+    EXPECT_EQ(evaluate(view.page(), QStringLiteral("picture.naturalHeight")).toInt(), 22);
 
     EXPECT_EQ(fake["layers"], QJsonObject{});
     EXPECT_EQ(server.loaderRequests,

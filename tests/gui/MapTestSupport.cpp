@@ -1,5 +1,6 @@
 #include "MapTestSupport.h"
 
+#include "LeafletPage.h"
 #include "MapPage.h"
 #include "MapTemplate.h"
 #include "Track.h"
@@ -100,12 +101,21 @@ QVariant evaluate(QWebEnginePage* page, const QString& script)
     return result;
 }
 
-std::string mapPageOf(const QString& kmlPath, int section)
+std::string mapPageOf(const QString& kmlPath, int section, std::string_view apiKey)
 {
     vt::Track track;
     track.capture.FSection = section;
     track.load(kmlPath.toStdString(), 1.5);
-    return vt::assembleMapPage(vt::LoadMapTemplate(), track.capture.FCoordText, track.analysis.pairs);
+    return vt::assembleMapPage(vt::LoadMapTemplate(), track.capture.FCoordText, track.analysis.pairs, apiKey);
+}
+
+std::string leafletPageOf(const QString& kmlPath)
+{
+    vt::Track track;
+    track.capture.FSection = 1;
+    track.load(kmlPath.toStdString(), 1.5);
+    return vt::assembleLeafletPage(vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource)),
+        track.capture.FCoordText, track.analysis.pairs);
 }
 
 QString currentTestName()

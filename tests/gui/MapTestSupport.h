@@ -8,6 +8,7 @@
 #include <QWebEngineUrlSchemeHandler>
 
 #include <string>
+#include <string_view>
 
 class QWebEnginePage;
 class QWebEngineProfile;
@@ -61,8 +62,11 @@ void registerFakeMapsScheme();
 // The result of a script run in the page, waited for.
 QVariant evaluate(QWebEnginePage* page, const QString& script);
 
-// The page for a section of a track file, assembled as a load does.
-std::string mapPageOf(const QString& kmlPath, int section = 1);
+// The Google page for a section of a track file, assembled as a load does.
+std::string mapPageOf(const QString& kmlPath, int section = 1, std::string_view apiKey = {});
+
+// The Leaflet page for the first section of a track file.
+std::string leafletPageOf(const QString& kmlPath);
 
 // A name for the running test, for the fake's journal.
 QString currentTestName();

@@ -19,11 +19,15 @@
 
 namespace {
 
-// The window with the fake Maps API behind its map pane.
+
+// The window with the fake Maps API behind its map pane. A key in the
+// settings makes Google Maps the map.
 class MapWindowTest : public WindowTest {
 protected:
     TForm1& openMapWindow()
     {
+        if (!QFile::exists(iniPath()))
+            useGoogleMaps();
         TForm1& w = openWindow();
         w.FMapBridge->setErrorReporter([this](const QString& message) { mapErrors << message; });
         server = std::make_unique<FakeMapsServer>(w.WebBrowser1->page()->profile(), currentTestName());
@@ -79,7 +83,7 @@ TEST_F(MapWindowTest, OpeningAFileDrawsTheRouteInTheBrowser)
         (QJsonArray{QJsonArray{32.08, 34.78}, QJsonArray{32.081, 34.781}}));
     EXPECT_EQ(fake["polylines"].toArray()[0].toObject()["strokeColor"], "#FF0000");
     EXPECT_EQ(fake["markers"].toArray().size(), 1);
-    EXPECT_EQ(w.FMapBridge->pageStream(), QByteArray::fromStdString(mapPageOf(fixture("track-two-tuples.kml"))));
+    EXPECT_EQ(w.FMapBridge->pageStream(), QByteArray::fromStdString(mapPageOf(fixture("track-two-tuples.kml"), 1, "k")));
     EXPECT_TRUE(mapErrors.isEmpty()) << mapErrors.join('\n').toStdString();
 }
 

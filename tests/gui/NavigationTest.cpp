@@ -31,6 +31,7 @@ class NavigationTest : public WindowTest {
 protected:
     TForm1& openMapWindow()
     {
+        useGoogleMaps();
         TForm1& w = openWindow();
         w.FMapBridge->setErrorReporter([this](const QString& message) { mapErrors << message; });
         server = std::make_unique<FakeMapsServer>(w.WebBrowser1->page()->profile(), currentTestName());

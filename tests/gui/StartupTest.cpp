@@ -90,7 +90,7 @@ TEST_F(WindowTest, MenusHoldTheirItemsInOrder)
     QStringList bar;
     for (const QAction* a : w.MainMenu1->actions())
         bar << a->objectName() + '=' + a->text();
-    EXPECT_EQ(bar, QStringList({"Files1=Files", "Language1=Language", "About1=About"}));
+    EXPECT_EQ(bar, QStringList({"Files1=Files", "Language1=Language", "Map1=Map", "About1=About"}));
 
     const auto items = [](const QMenu* menu) {
         QStringList out;

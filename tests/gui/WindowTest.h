@@ -3,6 +3,7 @@
 #include "WindowHooks.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -45,6 +46,15 @@ protected:
         window = std::make_unique<TForm1>(iniPath(), hooks());
         window->show();
         return *window;
+    }
+
+    // Google Maps as the map (the fake Maps API stands in for it): a key in
+    // the settings file, as a user who has one.
+    void useGoogleMaps() const
+    {
+        QFile ini(iniPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Map]\r\nApiKey=k\r\n");
     }
 
     QString iniPath() const { return m_dir.filePath(QStringLiteral("velotrace.ini")); }

@@ -1,3 +1,4 @@
+#include "LocalTiles.h"
 #include "MapPageScheme.h"
 #include "MapTestSupport.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vt::registerMapPageScheme();
     registerFakeMapsScheme();
+    LocalTiles::registerScheme();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

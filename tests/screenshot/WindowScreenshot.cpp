@@ -1,8 +1,13 @@
 // Takes the README's picture of the window: window_screenshot TRACK OUT.png [PAGE]
 // (PAGE: the tab of the lower right page control to show, 0 the map).
 // Run it under an X server (xvfb-run) so the embedded browser draws as it
-// does for a user; the window fills the screen.
+// does for a user; the window fills the screen. With VT_LOCAL_TILES=1 the
+// map's tiles are generated test tiles answered on this machine (no network).
+#include "LocalTiles.h"
+#include "MapPageScheme.h"
+#include "NetworkProbe.h"
 #include "TForm1.h"
+#include "WindowHooks.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -11,10 +16,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <iostream>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vt::registerMapPageScheme();
+    const bool localTiles = qEnvironmentVariableIntValue("VT_LOCAL_TILES") == 1;
+    if (localTiles)
+        LocalTiles::registerScheme();
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() != 3 && args.size() != 4) {
@@ -23,7 +33,13 @@ int main(int argc, char* argv[])
     }
     // A settings file of its own, so the picture shows the defaults.
     const QTemporaryDir settings;
-    TForm1 window(settings.filePath(QStringLiteral("velotrace.ini")));
+    vt::WindowHooks hooks;
+    if (localTiles)
+        hooks.online = [] { return true; };
+    TForm1 window(settings.filePath(QStringLiteral("velotrace.ini")), hooks);
+    std::unique_ptr<LocalTiles> tiles;
+    if (localTiles)
+        tiles = std::make_unique<LocalTiles>(window.WebBrowser1, window.FMapBridge);
     window.setGeometry(window.screen()->availableGeometry());
     window.show();
     window.openTrackFile(QFileInfo(args[1]).absoluteFilePath());

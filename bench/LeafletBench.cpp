@@ -1,0 +1,147 @@
+// The Leaflet page with a long ride in the real browser: the route drawn
+// after the hand-over, and a pan and a zoom step with the route on screen.
+// Tiles are answered on this machine, so the network does not count.
+#include "LeafletPage.h"
+#include "LocalTiles.h"
+#include "MapBridge.h"
+#include "MapPageScheme.h"
+#include "MapTemplate.h"
+#include "RideGenerator.h"
+#include "Track.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+
+namespace {
+
+QVariant evaluate(QWebEnginePage* page, const QString& script)
+{
+    QVariant result;
+    QEventLoop done;
+    page->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done.quit();
+    });
+    done.exec();
+    return result;
+}
+
+// Waits until the page has painted a frame after what ran before.
+void waitForFrame(QWebEnginePage* page)
+{
+    evaluate(page, QStringLiteral("window.painted = false; requestAnimationFrame(function () {"
+                                  " requestAnimationFrame(function () { window.painted = true; }); }); true"));
+    while (!evaluate(page, QStringLiteral("window.painted")).toBool())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+double rendererMemoryMB(QWebEnginePage* page)
+{
+    std::ifstream status("/proc/" + std::to_string(page->renderProcessPid()) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+struct LeafletPane {
+    QTemporaryDir cache;
+    QWebEngineView view;
+    vt::MapBridge bridge{&view, [] { return true; }, nullptr, cache.path()};
+    LocalTiles tiles{&view, &bridge};
+    LeafletPane()
+    {
+        bridge.setProvider(vt::MapProvider::OpenStreetMap);
+        view.resize(1280, 800);
+        view.show();
+    }
+    QWebEnginePage* page() { return view.page(); }
+};
+
+std::string leafletPage(std::size_t points)
+{
+    vt::Track track;
+    track.capture.FSection = 1;
+    track.load(vt::bench::ridePath(points), 1.5, {false, true});
+    return vt::assembleLeafletPage(vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource)),
+        track.capture.FCoordText, track.analysis.pairs);
+}
+
+// From loadPage until the page is ready and has painted the route.
+void BM_LeafletRouteDrawn(benchmark::State& state)
+{
+    const std::string page = leafletPage(std::size_t(state.range(0)));
+    LeafletPane pane;
+    for (auto _ : state) {
+        QEventLoop completed;
+        QObject::connect(&pane.bridge, &vt::MapBridge::documentCompleted, &completed, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        pane.bridge.loadPage(page);
+        completed.exec();
+        waitForFrame(pane.page());
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    state.counters["browser_MB"] = rendererMemoryMB(pane.page());
+    state.counters["page_MB"] = double(page.size()) / 1e6;
+}
+
+// One step with the route on screen: the step's own work and the frame
+// that shows it.
+void mapStep(benchmark::State& state, const QString& step, const QString& back)
+{
+    LeafletPane pane;
+    QEventLoop completed;
+    QObject::connect(&pane.bridge, &vt::MapBridge::documentCompleted, &completed, &QEventLoop::quit);
+    pane.bridge.loadPage(leafletPage(std::size_t(state.range(0))));
+    completed.exec();
+    waitForFrame(pane.page());
+    bool forth = true;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        evaluate(pane.page(), (forth ? step : back) + QStringLiteral("; true"));
+        waitForFrame(pane.page());
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        forth = !forth;
+    }
+    state.counters["browser_MB"] = rendererMemoryMB(pane.page());
+}
+
+void BM_LeafletPanStep(benchmark::State& state)
+{
+    mapStep(state, QStringLiteral("map.panBy([200, 0], {animate: false})"),
+        QStringLiteral("map.panBy([-200, 0], {animate: false})"));
+}
+
+void BM_LeafletZoomStep(benchmark::State& state)
+{
+    mapStep(state, QStringLiteral("map.zoomIn(1, {animate: false})"), QStringLiteral("map.zoomOut(1, {animate: false})"));
+}
+
+BENCHMARK(BM_LeafletRouteDrawn)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeafletPanStep)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeafletZoomStep)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vt::registerMapPageScheme();
+    LocalTiles::registerScheme();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

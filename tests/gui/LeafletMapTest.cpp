@@ -1,0 +1,201 @@
+#include "LocalTiles.h"
+#include "MapBridge.h"
+#include "MapScriptCalls.h"
+#include "MapTestSupport.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixture(const char* name) { return QStringLiteral(VT_TEST_DATA "/") + QLatin1String(name); }
+
+// The Leaflet page in the real browser, its tiles answered on this machine;
+// the network probe answers `online` and rejected calls are recorded.
+class LeafletMap : public testing::Test {
+protected:
+    LeafletMap()
+    {
+        bridge.setProvider(vt::MapProvider::OpenStreetMap);
+        bridge.setErrorReporter([this](const QString& message) { errors << message; });
+        view.resize(800, 600);
+        view.show();
+    }
+
+    void load(const std::string& page)
+    {
+        QSignalSpy completed(&bridge, &vt::MapBridge::documentCompleted);
+        QSignalSpy failed(&bridge, &vt::MapBridge::mapFailed);
+        bridge.loadPage(page);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, 30000))
+            << "the page did not complete";
+        ASSERT_TRUE(failed.isEmpty()) << failed.at(0).at(0).toString().toStdString();
+    }
+
+    QVariant js(const QString& script) { return evaluate(view.page(), script); }
+    QJsonValue json(const QString& script)
+    {
+        return QJsonDocument::fromJson("[" + js(QStringLiteral("JSON.stringify(%1)").arg(script)).toString().toUtf8() + "]")
+            .array()
+            .at(0);
+    }
+
+    // Waits until the page has asked for tiles of every host in `hosts` and
+    // its tiles have drawn.
+    void waitForTilesOf(const QRegularExpression& host)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tiles.asked.filter(host).isEmpty(); }, 20000))
+            << "no tile of " << host.pattern().toStdString() << "; asked: " << tiles.asked.join(' ').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return js(QStringLiteral("document.querySelectorAll('img.leaflet-tile-loaded').length > 0")).toBool(); }, 20000));
+    }
+
+    bool online = true;
+    QStringList errors;
+    QTemporaryDir cache;
+    QWebEngineView view;
+    vt::MapBridge bridge{&view, [this] { return online; }, nullptr, cache.path()};
+    LocalTiles tiles{&view, &bridge};
+};
+
+QJsonArray vertex(double lat, double lng) { return QJsonArray{lat, lng}; }
+
+const QString kRoutePoints = QStringLiteral("routeLine.getLatLngs().map(function(p){return [p.lat,p.lng];})");
+
+TEST_F(LeafletMap, DrawsTheWholeRouteInRedFittedWithTheStartBubbleOnOpenStreetMap)
+{
+    load(leafletPageOf(fixture("map-every-tuple.kml")));
+    EXPECT_EQ(js(QStringLiteral("L.version")), "1.9.4");
+    EXPECT_EQ(json(kRoutePoints),
+        (QJsonArray{vertex(47.37, 8.54), vertex(47.3701, 8.5401), vertex(47.3702, 8.5402), vertex(47.3703, 8.5403),
+            vertex(47.3803, 8.5403), vertex(47.3804, 8.5404)}));
+    EXPECT_EQ(json(QStringLiteral("[routeLine.options.color, routeLine.options.weight, routeLine.options.opacity]")),
+        (QJsonArray{"#FF0000", 3, 1}));
+    EXPECT_EQ(js(QStringLiteral("routeLine.options.renderer === undefined && map.getRenderer(routeLine) instanceof L.Canvas")), true);
+    EXPECT_EQ(js(QStringLiteral("map.getBounds().contains(routeLine.getBounds())")), true);
+
+    const QJsonArray start = json(QStringLiteral(
+        "Array.from(document.querySelectorAll('.start-point')).map(function(e){return e.textContent;})")).toArray();
+    EXPECT_EQ(start, QJsonArray{"Start Point"});
+    EXPECT_EQ(json(QStringLiteral("(function(){var at;map.eachLayer(function(l){if(l.options.icon&&l.options.icon.options.className=='start-point')at=l.getLatLng();});return [at.lat,at.lng];})()")),
+        vertex(47.37, 8.54));
+
+    waitForTilesOf(QRegularExpression(QStringLiteral("^https://tile\\.openstreetmap\\.org/\\d+/\\d+/\\d+\\.png$")));
+    EXPECT_EQ(tiles.hostsAsked(), QStringList{QStringLiteral("tile.openstreetmap.org")});
+    EXPECT_TRUE(js(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent"))
+                    .toString()
+                    .contains(QStringLiteral("\u00a9 OpenStreetMap contributors")));
+    // The tiles went through the disk cache in the folder given.
+    EXPECT_FALSE(QDir(cache.path()).isEmpty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(LeafletMap, RowCallsPanWithoutZoomingAndMoveTheHeightBox)
+{
+    load(leafletPageOf(fixture("map-every-tuple.kml")));
+    js(QStringLiteral("map.setZoom(12, {animate: false})"));
+    for (const auto& [lat, lng, hight] : {std::tuple{"47.3703", "8.5403", "1234,50"}, std::tuple{"047.3804", "8.5404", "412"}}) {
+        for (const QString& call : vt::showRowCalls(lat, lng, QString::fromLatin1(hight)))
+            bridge.runScript(call);
+        const double la = QString::fromLatin1(lat).toDouble(), ln = QString::fromLatin1(lng).toDouble();
+        // The map pans by whole pixels: the point is within a pixel of the centre.
+        EXPECT_EQ(js(QStringLiteral("map.latLngToContainerPoint([%1, %2]).distanceTo(map.getSize().divideBy(2)) <= 1")
+                         .arg(la, 0, 'g', 10)
+                         .arg(ln, 0, 'g', 10)),
+            true)
+            << lat;
+        EXPECT_EQ(js(QStringLiteral("map.getZoom()")), 12);
+        EXPECT_EQ(json(QStringLiteral("Array.from(document.querySelectorAll('.infobox')).map(function(e){return e.textContent;})")),
+            QJsonArray{hight});
+        EXPECT_EQ(json(QStringLiteral("[infobox.getLatLng().lat, infobox.getLatLng().lng]")), vertex(la, ln));
+    }
+    bridge.runScript(vt::clearInfoboxCall());
+    EXPECT_EQ(js(QStringLiteral("document.querySelectorAll('.infobox').length")), 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(LeafletMap, BicyclingAsksForTheOverlayAndTheBoxesWithoutCounterpartDoNothing)
+{
+    load(leafletPageOf(fixture("map-every-tuple.kml")));
+    waitForTilesOf(QRegularExpression(QStringLiteral("openstreetmap")));
+    for (vt::MapLayer layer : {vt::MapLayer::Traffic, vt::MapLayer::Transit, vt::MapLayer::StreetView}) {
+        bridge.switchLayer(layer, true);
+        bridge.switchLayer(layer, false);
+    }
+    const int layers = js(QStringLiteral("(function(){var n=0;map.eachLayer(function(){n++;});return n;})()")).toInt();
+    EXPECT_EQ(js(QStringLiteral("cyclingLayer")), QVariant());
+
+    bridge.switchLayer(vt::MapLayer::Bicycling, true);
+    waitForTilesOf(QRegularExpression(QStringLiteral("^https://tile\\.waymarkedtrails\\.org/cycling/\\d+/\\d+/\\d+\\.png$")));
+    EXPECT_TRUE(js(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent"))
+                    .toString()
+                    .contains(QStringLiteral("waymarkedtrails.org")));
+    bridge.switchLayer(vt::MapLayer::Bicycling, false);
+    EXPECT_EQ(js(QStringLiteral("(function(){var n=0;map.eachLayer(function(){n++;});return n;})()")).toInt(), layers);
+    EXPECT_EQ(tiles.hostsAsked(), (QStringList{QStringLiteral("tile.openstreetmap.org"), QStringLiteral("tile.waymarkedtrails.org")}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(LeafletMap, EachBaseMapBringsItsTilesAndItsAttribution)
+{
+    load(leafletPageOf(fixture("map-every-tuple.kml")));
+    const struct {
+        vt::MapProvider provider;
+        const char* host;
+        const char* attribution;
+    } maps[] = {
+        {vt::MapProvider::CyclOSM, "^https://[abc]\\.tile-cyclosm\\.openstreetmap\\.fr/cyclosm/\\d+/\\d+/\\d+\\.png$", "CyclOSM"},
+        {vt::MapProvider::OpenTopoMap, "^https://[abc]\\.tile\\.opentopomap\\.org/\\d+/\\d+/\\d+\\.png$", "OpenTopoMap"},
+        {vt::MapProvider::OpenStreetMap, "^https://tile\\.openstreetmap\\.org/\\d+/\\d+/\\d+\\.png$", "OpenStreetMap contributors"},
+    };
+    for (const auto& m : maps) {
+        tiles.asked.clear();
+        bridge.setProvider(m.provider);
+        waitForTilesOf(QRegularExpression(QLatin1String(m.host)));
+        EXPECT_EQ(tiles.asked.filter(QRegularExpression(QLatin1String(m.host))), tiles.asked) << m.host;
+        const QString attribution = js(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent")).toString();
+        EXPECT_TRUE(attribution.contains(QLatin1String(m.attribution))) << attribution.toStdString();
+        EXPECT_EQ(js(QStringLiteral("(function(){var n=0;map.eachLayer(function(l){if(l instanceof L.TileLayer)n++;});return n;})()")), 1);
+    }
+}
+
+TEST_F(LeafletMap, OfflineTheRouteIsDrawnOnAnEmptyBackgroundWithoutAskingForTiles)
+{
+    online = false;
+    load(leafletPageOf(fixture("track-two-tuples.kml")));
+    EXPECT_EQ(json(kRoutePoints), (QJsonArray{vertex(32.08, 34.78), vertex(32.081, 34.781)}));
+    bridge.setProvider(vt::MapProvider::CyclOSM);
+    bridge.switchLayer(vt::MapLayer::Bicycling, true);
+    for (const QString& call : vt::showRowCalls("32.081", "34.781", QStringLiteral("7")))
+        bridge.runScript(call);
+    EXPECT_EQ(js(QStringLiteral("document.querySelector('.infobox').textContent")), "7");
+    EXPECT_EQ(js(QStringLiteral("document.querySelectorAll('.leaflet-tile').length")), 0);
+    QTest::qWait(500);
+    EXPECT_TRUE(tiles.asked.isEmpty()) << tiles.asked.join(' ').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(LeafletMap, NoRequestLeavesForAnyOtherHost)
+{
+    load(leafletPageOf(fixture("map-every-tuple.kml")));
+    waitForTilesOf(QRegularExpression(QStringLiteral("openstreetmap")));
+    // Another map's tiles and any other address are refused before they leave.
+    js(QStringLiteral("window.outcome = {};"
+                      "['https://a.tile.opentopomap.org/1/1/1.png', 'https://example.org/', 'http://tile.openstreetmap.org/1/1/1.png']"
+                      ".forEach(function(u){var i=new Image();i.onload=function(){outcome[u]='loaded'};"
+                      "i.onerror=function(){outcome[u]='refused'};i.src=u;}); true"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return json(QStringLiteral("Object.keys(outcome).length")).toInt() == 3; }, 10000));
+    for (const QJsonValue outcome : json(QStringLiteral("Object.values(outcome)")).toArray())
+        EXPECT_EQ(outcome, "refused");
+    EXPECT_EQ(tiles.hostsAsked(), QStringList{QStringLiteral("tile.openstreetmap.org")});
+}
+
+} // namespace
