@@ -75,7 +75,6 @@ void TForm1::FormCreate()
     FLanguage = new vt::LanguageLayer(this, QFileInfo(FIniPath).dir().filePath(QStringLiteral("LangFiles")));
     FLanguage->buildMenu(Language1, [this](QAction* item) { LanguageItemClick(item); });
     Label13->clear();
-    GroupBox1->JvValidateEdit1->setBounds(0, 59);
     const vt::SettingsFile::CalculatorSettings settings = vt::SettingsFile(FIniPath).readGeneral(settingsSeparator());
     GroupBox1->showSettings(settings);
     JvValidateEdit2->setValue(settings.res);
