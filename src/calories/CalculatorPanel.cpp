@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace vt {
 namespace {
 
@@ -28,8 +30,8 @@ NumberEdit* edit(QWidget* parent, const char* name, NumberEdit::Kind kind, int w
     auto* e = new NumberEdit(kind, parent);
     e->setObjectName(QLatin1String(name));
     e->setFont(design::font(15, true));
-    e->setMinimumWidth(px(width));
-    e->setMaximumWidth(px(width) * 2);
+    e->setMinimumWidth(std::max(px(width), e->minimumSizeHint().width()));
+    e->setMaximumWidth(e->minimumWidth() * 2);
     e->setBounds(lowest, highest);
     return e;
 }
@@ -94,10 +96,9 @@ CalculatorPanel::CalculatorPanel(QWidget* parent)
     Label8 = label(this, "Label8", "0");
     Label8->setFont(design::font(22, true));
     Label8->setStyleSheet(QStringLiteral("color: red"));
-    Label8->setMinimumWidth(px(140));
     Button1 = new QPushButton(QStringLiteral("Calc"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setMinimumSize(px(53), px(33));
+    Button1->setMinimumHeight(px(33));
     connect(Button1, &QPushButton::clicked, this, &CalculatorPanel::Button1Click);
 
     // Layouts, not coordinates: texts of every length and font push their

@@ -146,17 +146,21 @@ TEST_F(ChartTest, CrossStandsOutOnTheProfileAndTheBackground)
 // crosshair on them is not hidden by the axes.
 TEST_F(ChartTest, EveryPointOfTheProfileLiesInsideTheFrame)
 {
-    const QRect plot = chart.plottingRect().adjusted(2, 2, -2, -2);
+    const QRect plot = chart.plottingRect();
     for (int row = 0; row < chart.pointCount(); ++row) {
-        EXPECT_TRUE(plot.contains(chart.rowPixel(row))) << row;
+        const QPoint at = chart.rowPixel(row);
+        EXPECT_TRUE(plot.adjusted(3, 3, -3, -3).contains(at)) << row;
         chart.MoveCrossToRow(row);
-        EXPECT_TRUE(crossAt(image(), chart.rowPixel(row))) << row;
+        const QImage img = image();
+        EXPECT_EQ(img.pixelColor(at), chart.crossColor()) << row;
+        EXPECT_EQ(img.pixelColor(at.x() + (row == 0 ? 1 : -1), plot.top()), chart.crossHaloColor()) << row;
     }
 }
 
 TEST_F(ChartTest, APressAndReleaseKeepsTheCrossOnThePressedRow)
 {
     QObject::connect(&chart, &HeightChart::rowRequested, &chart, [this](int row) { chart.MoveCrossToRow(row); });
+    QCoreApplication::processEvents(); // the chart as it is on screen
     const QPoint at(chart.rowPixel(2).x(), inside(0.5, 0.2).y());
     sendMouse(chart, QEvent::MouseButtonPress, at, Qt::LeftButton);
     sendMouse(chart, QEvent::MouseButtonRelease, at, Qt::LeftButton);

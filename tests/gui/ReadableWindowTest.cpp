@@ -63,6 +63,22 @@ TEST_F(ReadableWindow, ALoadClearsTheHeightOfThePreviousTrack)
     EXPECT_EQ(w.Label13->text(), "") << "another section";
 }
 
+// The press selects the row and draws its crosshair; the release keeps it.
+TEST_F(ReadableWindow, AClickOnTheChartLeavesTheCrosshairOnThePoint)
+{
+    TForm1& w = openWindow();
+    openAndWait(w, fixture("nav-three-rows.kml"));
+    settle();
+    HeightChart& chart = *w.BasicChart;
+    const QPoint at(chart.rowPixel(1).x(), chart.plottingRect().top() + 3);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(w.ListView1->currentIndex().row(), 1);
+    EXPECT_EQ(QPoint(chart.crossX(), chart.crossY()), chart.rowPixel(1));
+    EXPECT_EQ(chart.grab().toImage().pixelColor(chart.rowPixel(1)), chart.crossColor());
+}
+
 // A ride with a long file name, in each language the summary has texts for:
 // every line on one row, none cut off or scrolled away.
 TEST_F(ReadableWindow, TheSummaryShowsAllItsLinesUnwrapped)
@@ -113,7 +129,7 @@ TEST_F(ReadableWindow, TheCalculatorsWidgetsDoNotOverlap)
         SCOPED_TRACE(w.Language1->actions().at(language)->text().toStdString());
         for (const char* result : {"0", "19428978000000000000000000.00"}) {
             panel.Label8->setText(QString::fromLatin1(result));
-            settle();
+            QTest::qWait(50); // the new size climbs one layout level per turn of the loop
             QList<QWidget*> parts;
             for (QWidget* child : panel.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                 if (child->isVisible())
@@ -141,7 +157,7 @@ TEST_F(ReadableWindow, RightToLeftTheStatusBarStartsAtTheRight)
 {
     shipLanguage("Hebrew.lng");
     TForm1& w = openWindow();
-    w.resize(1200, 700);
+    w.PageControl2->setCurrentWidget(w.TabSheet5);
     const QRect leftToRight = w.StatusBar1->panelRect(0);
     choose(w, 1);
     settle();
@@ -179,6 +195,7 @@ TEST_F(ReadableWindow, EditsKeepTheirValuesWithinTheirLimitsAndShowThem)
         c.edit->setFocus();
         c.edit->clear();
         QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
         QTest::keyClicks(c.edit, c.typed);
         if (c.limits) {
             EXPECT_TRUE(QToolTip::isVisible());
@@ -210,7 +227,11 @@ TEST_F(ReadableWindow, TheOpenDialogsCompletionListClosesWithIt)
     ASSERT_TRUE(completer);
     nameEdit->setFocus();
     QTest::keyClicks(nameEdit, "alp");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return completer->popup()->isVisible(); }, 10000));
+    // The folder is read on a thread of its own: ask until the list has it.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        completer->complete();
+        return completer->popup()->isVisible();
+    }, 10000));
     static_cast<QDialog&>(dialog).done(QDialog::Accepted); // as Enter on a chosen file ends it
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(completer->popup()->isVisible());
