@@ -8,6 +8,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -129,6 +130,26 @@ CalculatorPanel::CalculatorPanel(QWidget* parent)
     column->addLayout(top);
     column->addLayout(effort);
     column->addLayout(result);
+}
+
+void CalculatorPanel::changeEvent(QEvent* event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        pointArrowsAtResult();
+}
+
+// The arrows after the result's label point at the result, which follows the
+// label in the reading direction: leftwards in a right-to-left window.
+void CalculatorPanel::pointArrowsAtResult()
+{
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    const QString away = rightToLeft ? QStringLiteral(">>>") : QStringLiteral("<<<");
+    QString text = Label7->text();
+    if (!text.endsWith(away))
+        return;
+    text.chop(away.size());
+    Label7->setText(text + (rightToLeft ? QStringLiteral("<<<") : QStringLiteral(">>>")));
 }
 
 CalorieInputs CalculatorPanel::inputs() const

@@ -8,33 +8,33 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <functional>
+#include <optional>
 
 namespace vt {
 namespace {
 
-long long readWhole(const QString& text)
+std::optional<double> readWhole(const QString& text)
 {
     bool ok = false;
     const long long value = text.trimmed().toLongLong(&ok);
-    return ok ? value : 0;
+    return ok ? std::optional<double>(double(value)) : std::nullopt;
 }
 
-double readDecimal(const QString& text)
+std::optional<double> readDecimal(const QString& text)
 {
     const auto number = parseNumber(text.toStdString(), userDecimalSeparator());
-    return number && std::isfinite(*number) ? *number : 0.0;
+    return number && std::isfinite(*number) ? number : std::nullopt;
 }
 
 // Typing may pass through values outside the bounds ("7" on the way to "75");
 // leaving the edit brings them back.
 class BoundedValidator : public QRegularExpressionValidator {
 public:
-    using Read = std::function<double(const QString&)>;
+    using Read = std::optional<double> (*)(const QString&);
 
     BoundedValidator(const QString& pattern, Read read, std::pair<int, int> bounds, QObject* parent)
         : QRegularExpressionValidator(QRegularExpression(pattern), parent)
-        , m_read(std::move(read))
+        , m_read(read)
         , m_bounds(bounds)
     {
     }
@@ -44,17 +44,14 @@ public:
         const State state = QRegularExpressionValidator::validate(input, pos);
         if (state != Acceptable)
             return state;
-        const double value = m_read(input);
-        return value >= m_bounds.first && value <= m_bounds.second ? Acceptable : Intermediate;
+        const auto value = m_read(input);
+        return value && *value >= m_bounds.first && *value <= m_bounds.second ? Acceptable : Intermediate;
     }
 
     void fixup(QString& input) const override
     {
-        const double value = m_read(input);
-        if (!(value >= m_bounds.first))
-            input = QString::number(m_bounds.first);
-        else if (value > m_bounds.second)
-            input = QString::number(m_bounds.second);
+        // Only text that is no acceptable value comes here; none at all is 0.
+        input = QString::number(std::clamp(m_read(input).value_or(0), double(m_bounds.first), double(m_bounds.second)));
     }
 
 private:
@@ -94,9 +91,7 @@ void NumberEdit::installValidator()
         setValidator(new QRegularExpressionValidator(QRegularExpression(pattern()), this));
         return;
     }
-    BoundedValidator::Read read = m_kind == Kind::Whole ? [](const QString& text) { return double(readWhole(text)); }
-                                                        : BoundedValidator::Read(readDecimal);
-    setValidator(new BoundedValidator(pattern(), std::move(read), *m_bounds, this));
+    setValidator(new BoundedValidator(pattern(), m_kind == Kind::Whole ? readWhole : readDecimal, *m_bounds, this));
 }
 
 void NumberEdit::setBounds(int lowest, int highest)
@@ -116,7 +111,7 @@ void NumberEdit::showLimitsWhenExceeded()
 {
     if (!m_bounds)
         return;
-    const double typed = m_kind == Kind::Whole ? double(readWhole(text())) : readDecimal(text());
+    const double typed = (m_kind == Kind::Whole ? readWhole(text()) : readDecimal(text())).value_or(0);
     if (bounded(typed) != typed)
         QToolTip::showText(mapToGlobal(QPoint(0, height())), limitsText(), this);
     else if (QToolTip::isVisible() && QToolTip::text() == limitsText())
@@ -133,13 +128,13 @@ double NumberEdit::value() const
 {
     if (m_kind == Kind::Whole)
         return wholeValue();
-    const double number = readDecimal(text());
+    const double number = readDecimal(text()).value_or(0);
     return m_bounds ? bounded(number) : number;
 }
 
 int NumberEdit::wholeValue() const
 {
-    return int(bounded(double(std::clamp<long long>(readWhole(text()), INT_MIN, INT_MAX))));
+    return int(bounded(std::clamp(readWhole(text()).value_or(0), double(INT_MIN), double(INT_MAX))));
 }
 
 void NumberEdit::setValue(double value)

@@ -24,10 +24,10 @@ QString elidedAfterLabel(const QString& line, const QFontMetrics& metrics, int w
 
 } // namespace
 
-SummaryMemo::SummaryMemo(int minimumWidth, QWidget* parent)
+SummaryMemo::SummaryMemo(int minimumWidth, int nameWidth, QWidget* parent)
     : QPlainTextEdit(parent)
     , m_minimumWidth(minimumWidth)
-    , m_textWidth(minimumWidth)
+    , m_nameWidth(nameWidth)
 {
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -39,9 +39,13 @@ SummaryMemo::SummaryMemo(int minimumWidth, QWidget* parent)
 void SummaryMemo::showSummary(const QStringList& lines, const QString& fullPath)
 {
     const QFontMetrics metrics(font());
-    int width = m_minimumWidth;
-    for (qsizetype i = kNameLines; i < lines.size(); ++i)
-        width = std::max(width, metrics.horizontalAdvance(lines[i]));
+    int figures = 0;
+    int names = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        int& widest = i < kNameLines ? names : figures;
+        widest = std::max(widest, metrics.horizontalAdvance(lines[i]));
+    }
+    const int width = std::max({figures, std::min(names, m_nameWidth - chromeWidth()), m_minimumWidth - chromeWidth()});
     QStringList shown = lines;
     for (qsizetype i = 0; i < std::min<qsizetype>(kNameLines, shown.size()); ++i)
         shown[i] = elidedAfterLabel(shown[i], metrics, width);
@@ -73,7 +77,7 @@ int SummaryMemo::chromeHeight() const
 QSize SummaryMemo::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {m_textWidth + chromeWidth(), kLines * metrics.lineSpacing() + chromeHeight()};
+    return {std::max(m_minimumWidth, m_textWidth + chromeWidth()), kLines * metrics.lineSpacing() + chromeHeight()};
 }
 
 } // namespace vt

@@ -5,14 +5,14 @@
 namespace vt {
 
 // The summary beside the chart: its lines one per row, never wrapped. The
-// file name and place name lines are shortened in the middle to the width of
-// the figures, so a long name cannot widen the box at the chart's cost; the
-// full path is the tool tip.
+// file name and place name lines widen the box up to a limit and beyond it
+// are shortened in the middle, so a long name cannot take the chart's width;
+// the full path is the tool tip.
 class SummaryMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
-    // minimumWidth: the narrowest text width the box keeps.
-    SummaryMemo(int minimumWidth, QWidget* parent = nullptr);
+    // The box is at least minimumWidth wide, and widens for names up to nameWidth.
+    SummaryMemo(int minimumWidth, int nameWidth, QWidget* parent = nullptr);
 
     // lines: the summary's lines; the first two are shortened when too long.
     void showSummary(const QStringList& lines, const QString& fullPath);
@@ -28,7 +28,8 @@ private:
     int chromeHeight() const;
 
     int m_minimumWidth;
-    int m_textWidth;
+    int m_nameWidth;
+    int m_textWidth = 0;
 };
 
 } // namespace vt

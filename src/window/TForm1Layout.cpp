@@ -177,7 +177,7 @@ QWidget* TForm1::buildChartBand()
     // The summary takes the width its lines need and the chart the rest; the
     // band is as high as the summary's eight lines when the font needs more.
     Panel3 = named(new QWidget(Panel2), "Panel3");
-    Memo2 = named(new vt::SummaryMemo(px(170), Panel3), "Memo2");
+    Memo2 = named(new vt::SummaryMemo(px(194), px(300), Panel3), "Memo2");
     Memo2->setFont(vt::design::font(15, true));
     tight(new QVBoxLayout(Panel3))->addWidget(Memo2);
     row->addWidget(Panel3);
@@ -289,7 +289,7 @@ QWidget* TForm1::buildCalculatorPage()
     TabSheet5 = named(new QWidget(this), "TabSheet5");
     auto* column = tight(new QVBoxLayout(TabSheet5));
     GroupBox1 = new vt::CalculatorPanel(TabSheet5);
-    column->addWidget(GroupBox1);
+    column->addWidget(GroupBox1, 0, Qt::AlignLeft); // as wide as its texts; mirrored right to left
 
     PageControl1 = named(new QTabWidget(TabSheet5), "PageControl1");
     TabSheet2 = named(new QWidget(PageControl1), "TabSheet2");

@@ -39,8 +39,10 @@ TEST_F(WindowTest, CalcShowsTheEstimateOfTheRide)
         {0, false, "40", "70", "35", "150", "1", "0", "882.25"},
         {1, false, "30", "60", "35", "140", "0", "45", "396.31"},
         {0, true, "30", "75", "50", "140", "2", "0", "1458.89"},
-        {0, false, "0", "0", "0", "0", "1", "0", "-790.11"},
-        {0, false, "", "", "", "", "1", "", "-790.11"}, // empty edits count as 0
+        // Below an edit's limits, or empty, it counts as its lowest value
+        // (age, weight and heart rate 1, VO2max and minutes 0).
+        {0, false, "0", "0", "0", "0", "1", "0", "-775.32"},
+        {0, false, "", "", "", "", "1", "", "-775.32"},
         {0, false, "40", "70", "99", "150", "1", "0", "882.25"}, // VO2max ignored unless asked for
         {-1, false, "30", "60", "35", "140", "0", "45", "396.31"}, // nothing selected: women
     };

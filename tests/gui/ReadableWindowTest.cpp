@@ -3,6 +3,7 @@
 #include "LanguageTestSupport.h"
 
 #include "CalculatorPanel.h"
+#include "DesignMetrics.h"
 #include "HeightChart.h"
 #include "NumberEdit.h"
 #include "PanelStatusBar.h"
@@ -110,7 +111,7 @@ TEST_F(ReadableWindow, TheSummaryShowsAllItsLinesUnwrapped)
             EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString();
             EXPECT_LE(metrics.horizontalAdvance(block.text()), memo.viewport()->width()) << block.text().toStdString();
         }
-        EXPECT_GT(w.BasicChart->width(), w.width() * 3 / 4) << "the chart keeps the band's width";
+        EXPECT_GE(w.BasicChart->width(), w.Panel2->width() - vt::design::px(300)) << "the chart keeps the band's width";
     }
 }
 
@@ -167,6 +168,11 @@ TEST_F(ReadableWindow, RightToLeftTheStatusBarStartsAtTheRight)
     EXPECT_EQ(rightToLeft.width(), leftToRight.width());
     // The result stands on the side the label's arrows point to: on the left.
     EXPECT_LT(w.GroupBox1->Label8->x(), w.GroupBox1->Label7->x());
+    EXPECT_TRUE(w.GroupBox1->Label7->text().endsWith(QLatin1String("<<<")));
+    choose(w, 0);
+    settle();
+    EXPECT_EQ(w.StatusBar1->panelRect(0), leftToRight);
+    EXPECT_EQ(w.GroupBox1->Label7->text(), "Calories Burned>>>");
 }
 
 TEST_F(ReadableWindow, EditsKeepTheirValuesWithinTheirLimitsAndShowThem)
