@@ -141,6 +141,10 @@ def main():
             add(f"  {figure}: the command alone",
                 {n: show_time(walked[name.format(n=n)]["command_us"] / 1e6) for n in SIZES}, "< 1 ms")
 
+    sweep = "BM_ChartMouseSweep/{n}/iterations:3/real_time"
+    add("chart mouse sweep at 60 moves a second: last move shown after",
+        {n: show_time(walked[sweep.format(n=n)]["lag_ms"] / 1e3) for n in SIZES}, "< 33 ms (no backlog)")
+
     exported = google_benchmark(os.path.join(bench, "export_bench"), ".", options.repetitions, env)
     add("export (Save As CSV after the dialog)",
         {n: show_time(seconds(exported[f"BM_ExportCsv/{n}/real_time"])) for n in SIZES})

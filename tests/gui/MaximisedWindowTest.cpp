@@ -84,25 +84,27 @@ protected:
         server.reset();
     }
 
-    // Starts the program's window with extra arguments and returns its X id.
-    QString startWindow(const QStringList& arguments)
+    // Starts the program's window with extra arguments.
+    bool startWindow(const QStringList& arguments)
     {
         QProcessEnvironment env = environment;
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         env.insert(QStringLiteral("HOME"), home.path()); // settings of the browser profile stay here
         program = std::make_unique<Running>(QStringLiteral(VT_BINARY), arguments, env);
-        if (!program->started())
-            return {};
-        QString id;
-        QTest::qWaitFor([&] {
-            const QString clients = output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")}, display);
-            for (const auto& match : QRegularExpression(QStringLiteral("0x[0-9a-f]+")).globalMatch(clients))
-                if (output(QStringLiteral("xprop"), {QStringLiteral("-id"), match.captured(), QStringLiteral("WM_NAME")}, display).contains(QLatin1String("Velotrace")))
-                    id = match.captured();
-            return !id.isEmpty();
-        }, 30000);
-        return id;
+        return program->started();
+    }
+
+    // The X id of the program's window, empty while it has none. The id
+    // changes while the program starts: the embedded browser has the
+    // window's surface made anew.
+    QString windowId() const
+    {
+        const QString clients = output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")}, display);
+        for (const auto& match : QRegularExpression(QStringLiteral("0x[0-9a-f]+")).globalMatch(clients))
+            if (output(QStringLiteral("xprop"), {QStringLiteral("-id"), match.captured(), QStringLiteral("WM_NAME")}, display).contains(QLatin1String("Velotrace")))
+                return match.captured();
+        return {};
     }
 
     QString state(const QString& id) const
@@ -132,12 +134,18 @@ TEST_F(MaximisedWindow, OpensMaximisedEvenWhenASmallerSizeIsAskedFor)
     // As started, and with the size a session or the platform restores.
     for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("-geometry"), QStringLiteral("700x400+30+40")}}) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
-        const QString id = startWindow(arguments);
-        ASSERT_FALSE(id.isEmpty()) << "no window appeared";
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            const QString s = state(id);
+        ASSERT_TRUE(startWindow(arguments));
+        QString id;
+        const bool maximised = QTest::qWaitFor([&] {
+            id = windowId();
+            const QString s = id.isEmpty() ? QString() : state(id);
             return s.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT")) && s.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
-        }, 10000)) << state(id).toStdString();
+        }, 30000);
+        ASSERT_FALSE(id.isEmpty()) << "no window appeared";
+        EXPECT_TRUE(maximised) << state(id).toStdString();
+        QTest::qWait(2000); // and it stays so once the program has settled
+        id = windowId();
+        EXPECT_TRUE(state(id).contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"))) << state(id).toStdString();
         const QSize shown = size(id);
         EXPECT_GE(shown.width(), kScreen.width() * 9 / 10) << shown.height();
         EXPECT_GE(shown.height(), kScreen.height() * 8 / 10) << shown.width();
