@@ -128,7 +128,13 @@ void BM_ChartMouseSweep(benchmark::State& state)
     constexpr auto kInterval = std::chrono::microseconds(1'000'000 / 60);
     w->CheckBox2->setChecked(true);
     HeightChart& chart = *w->BasicChart;
+    for (int i = 0; i < 10; ++i) // the layout after the load settles
+        QCoreApplication::processEvents();
+    chart.replot();
     const QRect plot = chart.plottingRect();
+    // From the first row's pixel to the last row's, so every move asks for a row.
+    const int left = std::max(plot.left(), qRound(chart.xAxis->coordToPixel(0)) + 1);
+    const int right = std::min(plot.right(), qRound(chart.xAxis->coordToPixel(chart.pointCount() - 1)) - 1);
     int followed = 0;
     const auto counter = QObject::connect(&chart, &HeightChart::rowRequested, [&] { ++followed; });
     double lagTotal = 0;
@@ -141,7 +147,7 @@ void BM_ChartMouseSweep(benchmark::State& state)
         while (sent < kMoves) {
             // Every move due by now, however late the loop got here.
             while (sent < kMoves && Clock::now() >= start + sent * kInterval) {
-                last = QPoint(plot.left() + 1 + (plot.width() - 3) * sent / (kMoves - 1), plot.center().y());
+                last = QPoint(left + (right - left) * sent / (kMoves - 1), plot.center().y());
                 QCoreApplication::postEvent(&chart, new QMouseEvent(QEvent::MouseMove, QPointF(last),
                     QPointF(chart.mapToGlobal(last)), Qt::NoButton, Qt::NoButton, Qt::NoModifier));
                 ++sent;
