@@ -1,5 +1,5 @@
 // Walking a loaded ride in the window: a chart mouse move with "Cross on Chart"
-// on (the nested selection change included), selecting a row, "Go To Max" and a
+// on (the nested selection change included), a sweep of such moves, selecting a row, "Go To Max" and a
 // stroll tick, each with the painting it causes. A small page is loaded first
 // and kept while the ride loads offline, so the map calls cost what sending
 // them costs, whatever the ride's size.
@@ -21,7 +21,9 @@
 #include <QTableView>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -118,6 +120,62 @@ void BM_ChartMouseMove(benchmark::State& state)
     w->CheckBox2->setChecked(false);
 }
 
+// A sweep across the chart at 60 moves a second, as a person makes it: the
+// moves come at their own pace whether or not the window keeps up (the
+// platform queues them), and each is followed through selection, table
+// scroll, map calls and the repainting of chart and table. Reported: how
+// long after the last move the table showed its row (lag_ms; a backlog
+// makes it grow with the sweep) and how many moves were followed.
+void BM_ChartMouseSweep(benchmark::State& state)
+{
+    TForm1* w = walked(state);
+    if (!w)
+        return;
+    using Clock = std::chrono::steady_clock;
+    constexpr int kMoves = 60;
+    constexpr auto kInterval = std::chrono::microseconds(1'000'000 / 60);
+    w->CheckBox2->setChecked(true);
+    HeightChart& chart = *w->BasicChart;
+    for (int i = 0; i < 10; ++i) // the layout after the load settles
+        QCoreApplication::processEvents();
+    chart.replot();
+    const QRect plot = chart.plottingRect();
+    // From the first row's pixel to the last row's, so every move asks for a row.
+    const int left = std::max(plot.left(), qRound(chart.xAxis->coordToPixel(0)) + 1);
+    const int right = std::min(plot.right(), qRound(chart.xAxis->coordToPixel(chart.pointCount() - 1)) - 1);
+    int followed = 0;
+    const auto counter = QObject::connect(&chart, &HeightChart::rowRequested, [&] { ++followed; });
+    double lagTotal = 0;
+    long sweeps = 0;
+    for (auto _ : state) {
+        followed = 0;
+        int sent = 0;
+        QPoint last;
+        const Clock::time_point start = Clock::now();
+        while (sent < kMoves) {
+            // Every move due by now, however late the loop got here.
+            while (sent < kMoves && Clock::now() >= start + sent * kInterval) {
+                last = QPoint(left + (right - left) * sent / (kMoves - 1), plot.center().y());
+                QCoreApplication::postEvent(&chart, new QMouseEvent(QEvent::MouseMove, QPointF(last),
+                    QPointF(chart.mapToGlobal(last)), Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+                ++sent;
+            }
+            QCoreApplication::processEvents();
+        }
+        const Clock::time_point lastSent = start + (kMoves - 1) * kInterval;
+        const int target = int(std::nearbyint(chart.xAxis->pixelToCoord(last.x())));
+        while (w->ListView1->currentIndex().row() != target && Clock::now() - lastSent < std::chrono::seconds(30))
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents(); // the repaint of the last row
+        lagTotal += std::chrono::duration<double, std::milli>(Clock::now() - lastSent).count();
+        ++sweeps;
+    }
+    QObject::disconnect(counter);
+    state.counters["lag_ms"] = lagTotal / double(std::max(sweeps, 1L));
+    state.counters["followed"] = followed;
+    w->CheckBox2->setChecked(false);
+}
+
 void BM_SelectRow(benchmark::State& state)
 {
     TForm1* w = walked(state);
@@ -184,6 +242,7 @@ void walkSizesFromEitherEnd(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_ChartMouseMove)->Apply(walkSizes);
+BENCHMARK(BM_ChartMouseSweep)->Apply(walkSizes)->Iterations(3);
 BENCHMARK(BM_SelectRow)->Apply(walkSizes);
 BENCHMARK(BM_GoToMax)->Apply(walkSizesFromEitherEnd);
 BENCHMARK(BM_StrollTick)->Apply(walkSizes);

@@ -171,6 +171,9 @@ def main():
         add(figure, {n: show_time(seconds(leaflet[name.format(n=n)])) for n in SIZES}, target)
     add("Leaflet map: browser process peak memory",
         {n: show_mb(leaflet[f"BM_LeafletRouteDrawn/{n}/iterations:3/manual_time"]["browser_MB"]) for n in SIZES}, "< 1 GB")
+    sweep = "BM_ChartMouseSweep/{n}/iterations:3/real_time"
+    add("chart mouse sweep at 60 moves a second: last move shown after",
+        {n: show_time(walked[sweep.format(n=n)]["lag_ms"] / 1e3) for n in SIZES}, "< 33 ms (no backlog)")
 
     exported = google_benchmark(os.path.join(bench, "export_bench"), ".", options.repetitions, env)
     add("export (Save As CSV after the dialog)",

@@ -6,38 +6,58 @@
 #include "NumberEdit.h"
 #include "RadioGroup.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace vt {
 namespace {
 
 using design::px;
 
-constexpr int kEditHeight = 25;
-
-template <class W>
-W* placed(W* widget, const char* name, int left, int top)
+QLabel* label(QWidget* parent, const char* name, const char* caption)
 {
-    widget->setObjectName(QLatin1String(name));
-    widget->move(px(left), px(top));
-    widget->adjustSize();
-    return widget;
+    auto* l = new QLabel(QString::fromLatin1(caption), parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
 }
 
-QLabel* label(QWidget* parent, const char* name, const char* caption, int left, int top)
-{
-    return placed(new QLabel(QString::fromLatin1(caption), parent), name, left, top);
-}
-
-NumberEdit* edit(QWidget* parent, const char* name, NumberEdit::Kind kind, int left, int top, int width)
+NumberEdit* edit(QWidget* parent, const char* name, NumberEdit::Kind kind, int width, int lowest, int highest)
 {
     auto* e = new NumberEdit(kind, parent);
     e->setObjectName(QLatin1String(name));
     e->setFont(design::font(15, true));
-    e->setGeometry(px(left), px(top), px(width), px(kEditHeight));
+    e->setMinimumWidth(std::max(px(width), e->minimumSizeHint().width()));
+    e->setMaximumWidth(e->minimumWidth() * 2);
+    e->setBounds(lowest, highest);
     return e;
+}
+
+// A row of widgets, left to right (mirrored by Qt for right-to-left texts).
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretch = true)
+{
+    auto* line = new QHBoxLayout;
+    line->setSpacing(px(6));
+    for (QWidget* w : widgets)
+        line->addWidget(w);
+    if (stretch)
+        line->addStretch(1);
+    return line;
+}
+
+// A small heading over an edit (the hours and minutes of the duration).
+QVBoxLayout* headed(QLabel* heading, QWidget* below)
+{
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    column->addWidget(heading);
+    column->addWidget(below);
+    return column;
 }
 
 } // namespace
@@ -47,43 +67,89 @@ CalculatorPanel::CalculatorPanel(QWidget* parent)
 {
     setObjectName(QStringLiteral("GroupBox1"));
     setFont(design::font(17, true));
-    setFixedHeight(px(158));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     using Kind = NumberEdit::Kind;
-    VO2maxEdit = edit(this, "VO2maxEdit", Kind::Decimal, 7, 31, 36);
+    VO2maxEdit = edit(this, "VO2maxEdit", Kind::Decimal, 36, 0, 100);
     VO2maxEdit->setText(QStringLiteral("35"));
-    Label1 = label(this, "Label1", "VO2max", 48, 31);
-    CheckBox1 = placed(new QCheckBox(QStringLiteral("With VO2max"), this), "CheckBox1", 126, 31);
+    Label1 = label(this, "Label1", "VO2max");
+    CheckBox1 = new QCheckBox(QStringLiteral("With VO2max"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setFont(design::font(15, true));
-    CheckBox1->adjustSize();
     RadioGroup1 = new RadioGroup(QStringLiteral("Mem /Women"), {QStringLiteral("Men"), QStringLiteral("Women")}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setFont(design::font(15, true));
-    RadioGroup1->setGeometry(px(279), px(12), px(120), px(63));
     RadioGroup1->setItemIndex(0);
-    AgeEdit = edit(this, "AgeEdit", Kind::Decimal, 7, 63, 36);
-    Label2 = label(this, "Label2", "Age", 51, 67);
-    WeightEdit = edit(this, "WeightEdit", Kind::Decimal, 101, 63, 36);
-    Label3 = label(this, "Label3", "Weight", 150, 67);
-    Label9 = label(this, "Label9", "Hr", 230, 73);
-    Label10 = label(this, "Label10", "Min", 282, 73);
-    Label5 = label(this, "Label5", "BPM", 8, 98);
-    HartRateEdit = edit(this, "HartRateEdit", Kind::Decimal, 48, 94, 37);
-    Label4 = label(this, "Label4", "Av HeartRate", 89, 98);
-    DurationEdit = edit(this, "DurationEdit", Kind::Whole, 209, 94, 54);
-    JvValidateEdit1 = edit(this, "JvValidateEdit1", Kind::Whole, 272, 94, 54);
+    AgeEdit = edit(this, "AgeEdit", Kind::Decimal, 36, 1, 120);
+    Label2 = label(this, "Label2", "Age");
+    WeightEdit = edit(this, "WeightEdit", Kind::Decimal, 36, 1, 500);
+    Label3 = label(this, "Label3", "Weight");
+    Label9 = label(this, "Label9", "Hr");
+    Label10 = label(this, "Label10", "Min");
+    Label5 = label(this, "Label5", "BPM");
+    HartRateEdit = edit(this, "HartRateEdit", Kind::Decimal, 37, 1, 250);
+    Label4 = label(this, "Label4", "Av HeartRate");
+    DurationEdit = edit(this, "DurationEdit", Kind::Whole, 54, 0, 999);
+    JvValidateEdit1 = edit(this, "JvValidateEdit1", Kind::Whole, 54, 0, 59);
     JvValidateEdit1->setText(QStringLiteral("0"));
-    Label6 = label(this, "Label6", "Duration", 328, 95);
-    Label7 = label(this, "Label7", "Calories Burned>>>", 14, 127);
-    Label8 = label(this, "Label8", "0", 197, 126);
+    Label6 = label(this, "Label6", "Duration");
+    Label7 = label(this, "Label7", "Calories Burned>>>");
+    Label8 = label(this, "Label8", "0");
     Label8->setFont(design::font(22, true));
     Label8->setStyleSheet(QStringLiteral("color: red"));
-    Label8->setMinimumWidth(px(140));
-    Label8->adjustSize();
     Button1 = new QPushButton(QStringLiteral("Calc"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(px(347), px(120), px(53), px(33));
+    Button1->setMinimumHeight(px(33));
     connect(Button1, &QPushButton::clicked, this, &CalculatorPanel::Button1Click);
+
+    // Layouts, not coordinates: texts of every length and font push their
+    // neighbours aside instead of running under them.
+    auto* inputs = new QVBoxLayout;
+    inputs->addLayout(row({VO2maxEdit, Label1, CheckBox1}));
+    inputs->addLayout(row({AgeEdit, Label2, WeightEdit, Label3}));
+    auto* top = new QHBoxLayout;
+    top->addLayout(inputs, 1);
+    top->addWidget(RadioGroup1, 0, Qt::AlignTop);
+
+    auto* effort = row({Label5, HartRateEdit, Label4}, false);
+    effort->addSpacing(px(12));
+    effort->addLayout(headed(Label9, DurationEdit));
+    effort->addLayout(headed(Label10, JvValidateEdit1));
+    effort->addWidget(Label6, 0, Qt::AlignBottom);
+    effort->addStretch(1);
+    for (QWidget* w : {static_cast<QWidget*>(Label5), static_cast<QWidget*>(HartRateEdit), static_cast<QWidget*>(Label4)})
+        effort->setAlignment(w, Qt::AlignBottom);
+
+    auto* result = row({Label7, Label8}, false);
+    result->addStretch(1);
+    result->addWidget(Button1);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(px(7), px(4), px(7), px(4));
+    column->setSpacing(px(4));
+    column->addLayout(top);
+    column->addLayout(effort);
+    column->addLayout(result);
+}
+
+void CalculatorPanel::changeEvent(QEvent* event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        pointArrowsAtResult();
+}
+
+// The arrows after the result's label point at the result, which follows the
+// label in the reading direction: leftwards in a right-to-left window.
+void CalculatorPanel::pointArrowsAtResult()
+{
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    const QString away = rightToLeft ? QStringLiteral(">>>") : QStringLiteral("<<<");
+    QString text = Label7->text();
+    if (!text.endsWith(away))
+        return;
+    text.chop(away.size());
+    Label7->setText(text + (rightToLeft ? QStringLiteral("<<<") : QStringLiteral(">>>")));
 }
 
 CalorieInputs CalculatorPanel::inputs() const
@@ -103,7 +169,6 @@ CalorieInputs CalculatorPanel::inputs() const
 void CalculatorPanel::Button1Click()
 {
     Label8->setText(twoDecimalText(calorieEstimate(inputs())));
-    Label8->adjustSize();
 }
 
 void CalculatorPanel::showSettings(const SettingsFile::CalculatorSettings& settings)

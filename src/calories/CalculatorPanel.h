@@ -33,7 +33,7 @@ public:
     QLabel* Label5;
     NumberEdit* HartRateEdit;
     QLabel* Label4;
-    NumberEdit* DurationEdit; // whole hours
+    NumberEdit* DurationEdit; // whole hours, 0 .. 999
     NumberEdit* JvValidateEdit1; // minutes, 0 .. 59
     QLabel* Label6;
     QLabel* Label7;
@@ -49,6 +49,12 @@ public:
 
 public slots:
     void Button1Click();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void pointArrowsAtResult();
 };
 
 } // namespace vt

@@ -1,8 +1,9 @@
 #include "CrossOverlay.h"
 
-CrossOverlay::CrossOverlay(QCustomPlot* plot, const QString& layerName, const QPen& pen)
+CrossOverlay::CrossOverlay(QCustomPlot* plot, const QString& layerName, QColor line, QColor halo)
     : QCPLayerable(plot, layerName)
-    , mPen(pen)
+    , mLine(line)
+    , mHalo(halo)
 {
 }
 
@@ -21,11 +22,24 @@ void CrossOverlay::draw(QCPPainter* painter)
 {
     if (mCrosses.isEmpty())
         return;
-    // The lines end one pixel short of the rectangle's far edges, which lie outside it.
+    // Halos and dots of a cross near an edge would spill onto the axes.
     const QRect plot = mParentPlot->axisRect()->rect();
-    painter->setPen(mPen);
-    for (const QPoint& at : mCrosses) {
-        painter->drawLine(QLineF(at.x(), plot.top(), at.x(), plot.bottom()));
-        painter->drawLine(QLineF(plot.left(), at.y(), plot.right(), at.y()));
-    }
+    painter->setClipRect(plot);
+    const auto lines = [&](const QPen& pen) {
+        painter->setPen(pen);
+        for (const QPoint& at : mCrosses) {
+            painter->drawLine(QLineF(at.x(), plot.top(), at.x(), plot.bottom()));
+            painter->drawLine(QLineF(plot.left(), at.y(), plot.right(), at.y()));
+        }
+    };
+    QPen halo(mHalo, 3);
+    halo.setCosmetic(true);
+    QPen line(mLine, 1);
+    line.setCosmetic(true);
+    lines(halo);
+    lines(line);
+    painter->setPen(halo);
+    painter->setBrush(mLine);
+    for (const QPoint& at : mCrosses)
+        painter->drawEllipse(at, kDotRadius, kDotRadius);
 }

@@ -5,10 +5,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 constexpr std::size_t kSmoothedPoints = 20000;
+
+// Room around the profile, as parts of its extent, so the lowest and highest
+// points and the ends lie inside the frame, where a crosshair on them shows.
+constexpr double kHeightMargin = 0.06;
+constexpr double kRowMargin = 0.01;
+
+void widen(QCPAxis* axis, double part)
+{
+    const QCPRange range = axis->range();
+    const double margin = range.size() * part;
+    axis->setRange(range.lower - margin, range.upper + margin);
+}
 
 QFont boldPixelFont(int pixels)
 {
@@ -30,9 +43,7 @@ HeightChart::HeightChart(QWidget* parent)
     addLayer("crosshair"); // above every other layer
     mCrossLayer = layer("crosshair");
     mCrossLayer->setMode(QCPLayer::lmBuffered);
-    QPen crossPen(FCrossColor, 1, FCrossStyle);
-    crossPen.setCosmetic(true);
-    mOverlay = new CrossOverlay(this, "crosshair", crossPen);
+    mOverlay = new CrossOverlay(this, "crosshair", FCrossColor, FCrossHalo);
 
     // Every full repaint redraws the series and, with it, the surface the
     // crosshair was drawn on.
@@ -81,6 +92,8 @@ void HeightChart::setProfile(const std::vector<double>& heights)
     Series1->setAntialiased(heights.size() <= kSmoothedPoints);
     Series1->setAntialiasedFill(heights.size() <= kSmoothedPoints);
     rescaleAxes();
+    widen(xAxis, kRowMargin);
+    widen(yAxis, kHeightMargin);
     mSavedRanges.reset(); // the new profile's full view is what an undo returns to
     replot();
 }
@@ -172,11 +185,24 @@ void HeightChart::trackPointer(QPoint at)
         emit rowRequested(*row, false);
 }
 
+// Moves come faster than a big ride's selection and repaint can follow; only
+// the latest position is followed, once the moves already queued are read,
+// so the crosshair never lags behind a sweep.
 void HeightChart::mouseMoveEvent(QMouseEvent* event)
 {
     QCustomPlot::mouseMoveEvent(event);
-    if (mTracking)
-        trackPointer(event->position().toPoint());
+    if (!mTracking)
+        return;
+    const bool queued = mPendingPointer.has_value();
+    mPendingPointer = event->position().toPoint();
+    if (!queued)
+        QMetaObject::invokeMethod(this, &HeightChart::trackPendingPointer, Qt::QueuedConnection);
+}
+
+void HeightChart::trackPendingPointer()
+{
+    if (const auto at = std::exchange(mPendingPointer, std::nullopt); at && mTracking)
+        trackPointer(*at);
 }
 
 void HeightChart::mousePressEvent(QMouseEvent* event)
@@ -191,7 +217,18 @@ void HeightChart::mousePressEvent(QMouseEvent* event)
         return;
     // The row nearest the pointer's x value; beyond either end, the end row.
     const double nearest = std::nearbyint(xAxis->pixelToCoord(at.x()));
+    mPendingPointer.reset(); // a move before the press is older than the row it asks for
     emit rowRequested(int(std::clamp(nearest, 0.0, double(pointCount() - 1))), true);
+}
+
+void HeightChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The repaint that brings back smoothing after a drag would, after a mere
+    // click, only wipe the crosshair the press has just drawn.
+    const bool dragged = mMouseHasMoved;
+    setNoAntialiasingOnDrag(dragged);
+    QCustomPlot::mouseReleaseEvent(event);
+    setNoAntialiasingOnDrag(true);
 }
 
 void HeightChart::wheelEvent(QWheelEvent* event)

@@ -33,6 +33,7 @@ public:
     int crossX() const { return FCrossX; }
     int crossY() const { return FCrossY; }
     QColor crossColor() const { return FCrossColor; }
+    QColor crossHaloColor() const { return FCrossHalo; }
 
     // "Cross on Chart": the crosshair follows the pointer.
     void setCrossTracking(bool on);
@@ -56,6 +57,7 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private slots:
@@ -64,6 +66,7 @@ private slots:
 private:
     void configure();
     void trackPointer(QPoint at);
+    void trackPendingPointer();
     std::optional<int> rowAtValue(double x) const;
     void saveZoomOnce();
     void stepZoom(double percent, int offset);
@@ -72,11 +75,12 @@ private:
     QCPLayer* mCrossLayer = nullptr;
     bool mRedrawingCrossOnly = false;
     bool mTracking = false;
+    std::optional<QPoint> mPendingPointer; // the latest move not yet followed
 
     int FCrossX = -1;
     int FCrossY = 0;
-    const QColor FCrossColor = Qt::yellow;
-    const Qt::PenStyle FCrossStyle = Qt::SolidLine;
+    const QColor FCrossColor = QColor(0xB0, 0x00, 0x20);
+    const QColor FCrossHalo = Qt::white;
 
     int FZoomOffset = 0;
     std::optional<QVector<QCPRange>> mSavedRanges; // every axis, before the first step

@@ -17,9 +17,11 @@ public:
     // edits; -1: no limit).
     NumberEdit(Kind kind, QWidget* parent = nullptr, int decimalPlaces = -1);
 
-    // Whole-number edits only. A value outside the bounds is brought to the
-    // nearest bound when editing ends and whenever the value is set or read.
+    // A value outside the bounds is brought to the nearest bound when editing
+    // ends and whenever the value is set or read. While a typed value lies
+    // outside, the edit shows its limits.
     void setBounds(int lowest, int highest);
+    QString limitsText() const; // "lowest … highest"; empty without bounds
 
     // Decimal edits: no minus can be typed, and a negative value reads as 0.
     void setNonNegative();
@@ -32,7 +34,9 @@ public:
 
 private:
     void installValidator();
-    int bounded(long long value) const;
+    QString pattern() const;
+    double bounded(double value) const;
+    void showLimitsWhenExceeded();
 
     Kind m_kind;
     int m_decimalPlaces;

@@ -1,6 +1,7 @@
 #include "PanelStatusBar.h"
 
 #include <QPainter>
+#include <QStyle>
 
 namespace vt {
 
@@ -35,7 +36,8 @@ QRect PanelStatusBar::panelRect(int panel) const
         left += m_widths[std::size_t(i)];
     const bool last = panel == panelCount() - 1;
     const int width = last ? std::max(m_widths.back(), this->width() - left) : m_widths[std::size_t(panel)];
-    return QRect(left, 0, width, height());
+    // Right to left, the first panel starts at the right edge.
+    return QStyle::visualRect(layoutDirection(), rect(), QRect(left, 0, width, height()));
 }
 
 QSize PanelStatusBar::sizeHint() const

@@ -79,7 +79,6 @@ void TForm1::FormCreate()
     FLanguage = new vt::LanguageLayer(this, QFileInfo(FIniPath).dir().filePath(QStringLiteral("LangFiles")));
     FLanguage->buildMenu(Language1, [this](QAction* item) { LanguageItemClick(item); });
     Label13->clear();
-    GroupBox1->JvValidateEdit1->setBounds(0, 59);
     if (const auto refusal = vt::SettingsFile(FIniPath).refusal())
         FHooks.messages(this, vt::MessageKind::Warning, *refusal);
     const vt::SettingsFile::CalculatorSettings settings = vt::SettingsFile(FIniPath).readGeneral(settingsSeparator());

@@ -1,4 +1,5 @@
 #pragma once
+#include "SummaryMemo.h" // Memo2 is used as the plain-text edit it is
 #include "Track.h"
 #include "WindowHooks.h"
 
@@ -73,7 +74,7 @@ public:
     // Chart band
     QWidget* Panel2;
     QWidget* Panel3;
-    QPlainTextEdit* Memo2; // summary
+    vt::SummaryMemo* Memo2; // summary
     HeightChart* BasicChart;
 
     // Point table

@@ -3,11 +3,13 @@
 
 #include "CalculatorPanel.h"
 #include "DesignMetrics.h"
+#include "DialogCompletion.h"
 #include "HeightChart.h"
 #include "Named.h"
 #include "NumberEdit.h"
 #include "PanelStatusBar.h"
 #include "PointTableModel.h"
+#include "SummaryMemo.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -27,6 +29,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+
+#include <algorithm>
 
 using vt::design::px;
 
@@ -119,6 +123,8 @@ void TForm1::buildLayout()
     SaveDialog1->setNameFilters({QStringLiteral("CSV file (*.csv)"), QStringLiteral("All Files (*)")});
     SaveDialog1->setDefaultSuffix(QStringLiteral("csv"));
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    vt::closeCompletionWithDialog(OpenDialog1);
+    vt::closeCompletionWithDialog(SaveDialog1);
     Timer1 = named(new QTimer(this), "Timer1");
     Timer1->setInterval(50);
     connectHandlers();
@@ -164,13 +170,14 @@ QWidget* TForm1::buildChartBand()
     BasicChart->setContextMenuPolicy(Qt::CustomContextMenu);
     row->addWidget(BasicChart, 1);
 
+    // The summary takes the width its lines need and the chart the rest; the
+    // band is as high as the summary's eight lines when the font needs more.
     Panel3 = named(new QWidget(Panel2), "Panel3");
-    Panel3->setFixedWidth(px(194));
-    Memo2 = named(new QPlainTextEdit(Panel3), "Memo2");
-    Memo2->setReadOnly(true);
+    Memo2 = named(new vt::SummaryMemo(px(194), px(300), Panel3), "Memo2");
     Memo2->setFont(vt::design::font(15, true));
     tight(new QVBoxLayout(Panel3))->addWidget(Memo2);
     row->addWidget(Panel3);
+    Panel2->setFixedHeight(std::max(px(200), Memo2->sizeHint().height()));
     return Panel2;
 }
 
@@ -279,7 +286,7 @@ QWidget* TForm1::buildCalculatorPage()
     TabSheet5 = named(new QWidget(this), "TabSheet5");
     auto* column = tight(new QVBoxLayout(TabSheet5));
     GroupBox1 = new vt::CalculatorPanel(TabSheet5);
-    column->addWidget(GroupBox1);
+    column->addWidget(GroupBox1, 0, Qt::AlignLeft); // as wide as its texts; mirrored right to left
 
     PageControl1 = named(new QTabWidget(TabSheet5), "PageControl1");
     TabSheet2 = named(new QWidget(PageControl1), "TabSheet2");

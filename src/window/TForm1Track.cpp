@@ -12,6 +12,7 @@
 #include "PointTableModel.h"
 #include "StatusTexts.h"
 #include "Summary.h"
+#include "SummaryMemo.h"
 #include "TrackLoader.h"
 #include "UserMessage.h"
 
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -125,7 +127,8 @@ void TForm1::LoadTrack(const QString& fileName, std::function<void()> afterLoad)
     PointTable->showRows(nullptr);
     for (QCheckBox* layer : {CheckBoxTraffic, CheckBoxBicycling, CheckBox3, CheckBoxStreeView})
         layer->setChecked(false);
-    Memo2->clear();
+    Memo2->clearSummary();
+    Label13->clear(); // the height belonged to a point of the track that goes
     BasicChart->clearProfile();
     {
         const QSignalBlocker quiet(ListBox1);
@@ -177,7 +180,7 @@ void TForm1::finishLoadTrack()
     QStringList summary;
     for (const std::string& line : vt::summaryLines(FTrack, summaryTexts(), vt::userDecimalSeparator()))
         summary.append(QString::fromStdString(line));
-    Memo2->setPlainText(summary.join(QLatin1Char('\n')));
+    Memo2->showSummary(summary, QDir::toNativeSeparators(QFileInfo(QFile::decodeName(FTrack.filePath.c_str())).absoluteFilePath()));
     showRouteOnMap(loaded.page);
     loaded.page = {}; // the browser holds its own copy
     if (afterLoad)

@@ -1,6 +1,7 @@
 #include "MapPageScheme.h"
 #include "SettingsFile.h"
 #include "TForm1.h"
+#include "MaximisedStart.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -10,18 +11,23 @@
 // The window's entry, loaded by the executable only when a window is wanted.
 extern "C" __attribute__((visibility("default"))) int velotraceWindowMain(int argc, char* argv[])
 {
-    if (argc > 2) {
-        std::cerr << "usage: velotrace [FILE]\n";
-        return 64;
-    }
     // The embedded browser shares its OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vt::registerMapPageScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velotrace"));
+    // Counted after Qt took its own options (-geometry, -platform, ...).
+    if (QApplication::arguments().size() > 2) {
+        std::cerr << "usage: velotrace [FILE]\n";
+        return 64;
+    }
 
     TForm1 Form1(vt::SettingsFile::pathBeside(QApplication::applicationFilePath()));
-    Form1.show();
+    Form1.showMaximized();
+    // Some window managers (openbox) map the window without the maximised
+    // state it asked for, or with a size the session restores: once it is
+    // on screen, it asks again.
+    vt::keepMaximisedWhenShown(Form1);
     const QStringList files = QApplication::arguments().mid(1);
     if (!files.isEmpty()) {
         const QString path = QFileInfo(files.constFirst()).absoluteFilePath();

@@ -39,8 +39,10 @@ TEST_F(WindowTest, CalcShowsTheEstimateOfTheRide)
         {0, false, "40", "70", "35", "150", "1", "0", "882.25"},
         {1, false, "30", "60", "35", "140", "0", "45", "396.31"},
         {0, true, "30", "75", "50", "140", "2", "0", "1458.89"},
-        {0, false, "0", "0", "0", "0", "1", "0", "-790.11"},
-        {0, false, "", "", "", "", "1", "", "-790.11"}, // empty edits count as 0
+        // Below an edit's limits, or empty, it counts as its lowest value
+        // (age, weight and heart rate 1, VO2max and minutes 0).
+        {0, false, "0", "0", "0", "0", "1", "0", "-775.32"},
+        {0, false, "", "", "", "", "1", "", "-775.32"},
         {0, false, "40", "70", "99", "150", "1", "0", "882.25"}, // VO2max ignored unless asked for
         {-1, false, "30", "60", "35", "140", "0", "45", "396.31"}, // nothing selected: women
     };
@@ -98,7 +100,6 @@ TEST_F(WindowTest, NumberEditsRefuseWhatIsNoNumber)
         {w.GroupBox1->DurationEdit, "2.5", "25"},
         {w.JvValidateEdit2, "2.25", "2.2"}, // the resolution takes one decimal
         {w.JvValidateEdit2, "-1.5", "1.5"}, // and no minus: descents would count as climb
-        {w.GroupBox1->WeightEdit, "-7", "-7"},
     };
     for (const auto& c : cases) {
         c.edit->clear();

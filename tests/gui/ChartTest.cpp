@@ -1,5 +1,6 @@
 // The height chart on its own: crosshair drawing, tracking, press and zoom.
 #include "ChartMouse.h"
+#include "CrossOverlay.h"
 #include "HeightAxisTicker.h"
 #include "HeightChart.h"
 
@@ -8,8 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QColor kYellow(Qt::yellow);
 
 class ChartTest : public ::testing::Test {
 protected:
@@ -22,21 +21,36 @@ protected:
 
     QImage image() { return chart.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    // Row and column of yellow pixels through the given point of the plotting rectangle.
+    // Row and column of crosshair pixels through the given point, from edge to
+    // edge of the plotting rectangle, each line in its halo.
     bool crossAt(const QImage& img, QPoint at)
     {
         const QRect plot = chart.plottingRect();
-        return img.pixelColor(at) == kYellow && img.pixelColor(at.x(), plot.top()) == kYellow
-            && img.pixelColor(at.x(), plot.bottom()) == kYellow && img.pixelColor(plot.left(), at.y()) == kYellow
-            && img.pixelColor(plot.right(), at.y()) == kYellow;
+        const QColor line = chart.crossColor();
+        const QColor halo = chart.crossHaloColor();
+        const int far = CrossOverlay::kDotRadius + 2; // beyond the dot
+        return img.pixelColor(at) == line && img.pixelColor(at.x(), plot.top()) == line
+            && img.pixelColor(at.x(), plot.bottom()) == line && img.pixelColor(plot.left(), at.y()) == line
+            && img.pixelColor(plot.right(), at.y()) == line && img.pixelColor(at.x() - 1, at.y() + far) == halo
+            && img.pixelColor(at.x() + 1, at.y() - far) == halo && img.pixelColor(at.x() + far, at.y() - 1) == halo
+            && img.pixelColor(at.x() - far, at.y() + 1) == halo;
     }
 
-    int yellowPixels(const QImage& img)
+    // Pixels of the crosshair's line colour off the lines through the given
+    // points and their dots (none at all when no point is given).
+    int strayCrossPixels(const QImage& img, std::initializer_list<QPoint> crosses = {})
     {
         int count = 0;
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                count += img.pixelColor(x, y) == kYellow;
+            for (int x = 0; x < img.width(); ++x) {
+                if (img.pixelColor(x, y) != chart.crossColor())
+                    continue;
+                bool onCross = false;
+                for (const QPoint& at : crosses)
+                    onCross = onCross || x == at.x() || y == at.y()
+                        || (QPoint(x, y) - at).manhattanLength() <= 2 * CrossOverlay::kDotRadius;
+                count += !onCross;
+            }
         return count;
     }
 
@@ -92,15 +106,67 @@ TEST_F(ChartTest, DrawingTwiceAtOnePlaceLeavesTheChartAsItWas)
 
 TEST_F(ChartTest, CrossSpansThePlottingRectangleOnly)
 {
-    const QPoint at = inside(0.5, 0.5);
-    chart.DrawCross(at.x(), at.y());
-    const QImage img = image();
+    const QImage clean = image();
     const QRect plot = chart.plottingRect();
-    EXPECT_NE(img.pixelColor(at.x(), plot.top() - 1), kYellow);
-    EXPECT_NE(img.pixelColor(at.x(), plot.bottom() + 1), kYellow);
-    EXPECT_NE(img.pixelColor(plot.left() - 1, at.y()), kYellow);
-    EXPECT_NE(img.pixelColor(plot.right() + 1, at.y()), kYellow);
-    EXPECT_EQ(yellowPixels(img), plot.width() + plot.height() - 1);
+    // In the middle and on the four edges, where halo and dot would spill over.
+    const QPoint middle = inside(0.5, 0.5);
+    for (const QPoint at : {middle, plot.topLeft(), plot.bottomRight()}) {
+        chart.DrawCross(at.x(), at.y());
+        const QImage img = image();
+        if (at == middle)
+            EXPECT_TRUE(crossAt(img, at));
+        EXPECT_EQ(img.pixelColor(at), chart.crossColor()) << at.x() << "," << at.y();
+        EXPECT_EQ(strayCrossPixels(img, {at}), 0);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (!plot.contains(x, y))
+                    ASSERT_EQ(img.pixel(x, y), clean.pixel(x, y)) << x << "," << y;
+        chart.DrawCross(at.x(), at.y());
+    }
+}
+
+// The crosshair is seen on the filled profile and on the background: its
+// line differs from both, and so does its halo from the line.
+TEST_F(ChartTest, CrossStandsOutOnTheProfileAndTheBackground)
+{
+    const QImage clean = image();
+    const QPoint onFill = chart.rowPixel(3) + QPoint(0, 20);
+    const QPoint onBackground = inside(0.02, 0.05);
+    ASSERT_EQ(clean.pixelColor(onFill), QColor(Qt::blue));
+    const auto distance = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    for (const QPoint at : {onFill, onBackground}) {
+        EXPECT_GT(distance(chart.crossColor(), clean.pixelColor(at)), 200) << at.x() << "," << at.y();
+        EXPECT_GT(distance(chart.crossHaloColor(), chart.crossColor()), 200);
+    }
+}
+
+// The lowest and highest points and both ends lie inside the frame, so a
+// crosshair on them is not hidden by the axes.
+TEST_F(ChartTest, EveryPointOfTheProfileLiesInsideTheFrame)
+{
+    const QRect plot = chart.plottingRect();
+    for (int row = 0; row < chart.pointCount(); ++row) {
+        const QPoint at = chart.rowPixel(row);
+        EXPECT_TRUE(plot.adjusted(3, 3, -3, -3).contains(at)) << row;
+        chart.MoveCrossToRow(row);
+        const QImage img = image();
+        EXPECT_EQ(img.pixelColor(at), chart.crossColor()) << row;
+        EXPECT_EQ(img.pixelColor(at.x() + (row == 0 ? 1 : -1), plot.top()), chart.crossHaloColor()) << row;
+    }
+}
+
+TEST_F(ChartTest, APressAndReleaseKeepsTheCrossOnThePressedRow)
+{
+    QObject::connect(&chart, &HeightChart::rowRequested, &chart, [this](int row) { chart.MoveCrossToRow(row); });
+    QCoreApplication::processEvents(); // the chart as it is on screen
+    const QPoint at(chart.rowPixel(2).x(), inside(0.5, 0.2).y());
+    sendMouse(chart, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    sendMouse(chart, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+    QCoreApplication::processEvents(); // the repaints a release may queue
+    EXPECT_EQ(QPoint(chart.crossX(), chart.crossY()), chart.rowPixel(2));
+    EXPECT_TRUE(crossAt(image(), chart.rowPixel(2)));
 }
 
 TEST_F(ChartTest, MoveCrossErasesTheOldCrossAndAFullRepaintForgetsIt)
@@ -114,7 +180,7 @@ TEST_F(ChartTest, MoveCrossErasesTheOldCrossAndAFullRepaintForgetsIt)
     EXPECT_EQ(chart.crossY(), second.y());
     QImage img = image();
     EXPECT_TRUE(crossAt(img, second));
-    EXPECT_NE(img.pixelColor(first.x(), first.y() + 1), kYellow);
+    EXPECT_EQ(strayCrossPixels(img, {second}), 0);
 
     chart.replot();
     EXPECT_EQ(chart.crossX(), -1);
@@ -124,8 +190,7 @@ TEST_F(ChartTest, MoveCrossErasesTheOldCrossAndAFullRepaintForgetsIt)
     chart.MoveCross(first.x(), first.y());
     img = image();
     EXPECT_TRUE(crossAt(img, first));
-    const QRect plot = chart.plottingRect();
-    EXPECT_EQ(yellowPixels(img), plot.width() + plot.height() - 1);
+    EXPECT_EQ(strayCrossPixels(img, {first}), 0);
 }
 
 TEST_F(ChartTest, CrossOnARowSitsOnItsProfilePoint)
@@ -180,6 +245,23 @@ TEST_F(ChartTest, TrackingDrawsAtThePointerAndAsksForTheRoundedRow)
         EXPECT_EQ(chart.crossX(), plot.left() + pixel);
     }
     EXPECT_EQ(rows.count(), 0);
+}
+
+// A sweep faster than the window can follow: the moves that queued up while
+// it was busy are followed once, at the latest position.
+TEST_F(ChartTest, MovesThatQueuedUpAreFollowedOnceAtTheLatest)
+{
+    chart.setCrossTracking(true);
+    QSignalSpy rows(&chart, &HeightChart::rowRequested);
+    for (double fx : {0.1, 0.5, 0.95})
+        deliverMouse(chart, QEvent::MouseMove, inside(fx, 0.5));
+    EXPECT_EQ(rows.count(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.at(0).at(0).toInt(), 4);
+    EXPECT_EQ(QPoint(chart.crossX(), chart.crossY()), inside(0.95, 0.5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows.count(), 1);
 }
 
 TEST_F(ChartTest, LeavingThePlottingRectangleRemovesTheCrossAndStops)
@@ -285,8 +367,10 @@ TEST_F(ChartTest, ALoadWhileZoomedShowsTheNewProfileInFull)
     chart.setProfile({10, 20, 30});
     chart.ResetChartZoom();
     EXPECT_EQ(chart.zoomText(), "100%");
-    EXPECT_EQ(chart.xAxis->range(), QCPRange(0, 2));
-    EXPECT_EQ(chart.yAxis->range(), QCPRange(10, 30));
+    EXPECT_DOUBLE_EQ(chart.xAxis->range().center(), 1);
+    EXPECT_DOUBLE_EQ(chart.yAxis->range().center(), 20);
+    EXPECT_LT(chart.xAxis->range().size(), 2.1);
+    EXPECT_LT(chart.yAxis->range().size(), 30);
     chart.increaseZoom();
     EXPECT_EQ(chart.zoomText(), "115%");
 }

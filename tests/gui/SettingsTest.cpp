@@ -28,8 +28,10 @@ TEST_F(WindowTest, FirstStartShowsTheDefaults)
     EXPECT_EQ(panel.VO2maxEdit->text(), "35");
     EXPECT_FALSE(panel.CheckBox1->isChecked());
     EXPECT_EQ(panel.RadioGroup1->itemIndex(), 0);
-    for (const vt::NumberEdit* edit :
-         {panel.AgeEdit, panel.WeightEdit, panel.HartRateEdit, panel.DurationEdit, panel.JvValidateEdit1})
+    // The stored 0 is brought to each edit's lowest value.
+    for (const vt::NumberEdit* edit : {panel.AgeEdit, panel.WeightEdit, panel.HartRateEdit})
+        EXPECT_EQ(edit->text(), "1") << edit->objectName().toStdString();
+    for (const vt::NumberEdit* edit : {panel.DurationEdit, panel.JvValidateEdit1})
         EXPECT_EQ(edit->text(), "0") << edit->objectName().toStdString();
     EXPECT_EQ(w.JvValidateEdit2->text(), "1.5");
 }
@@ -81,7 +83,7 @@ TEST_F(WindowTest, StoredValuesAreBroughtIntoTheControlsRange)
     EXPECT_EQ(panel.VO2maxEdit->text(), "42");
     EXPECT_EQ(panel.RadioGroup1->itemIndex(), 1) << "a larger index selects Women";
     EXPECT_EQ(panel.JvValidateEdit1->text(), "59");
-    EXPECT_EQ(panel.WeightEdit->text(), "0");
+    EXPECT_EQ(panel.WeightEdit->text(), "1") << "no number: the lowest weight";
     EXPECT_EQ(w.JvValidateEdit2->text(), "1.5") << "a decimal comma is no number here";
 
     writeFile(iniPath(), "[General]\nMen=-1\nRes=-1.5\n");
