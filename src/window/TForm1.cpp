@@ -50,8 +50,14 @@ QString droppedTrack(const QMimeData* mime)
 } // namespace
 
 TForm1::TForm1(QString iniPath, QWidget* parent)
+    : TForm1(iniPath, QFileInfo(iniPath).path(), parent)
+{
+}
+
+TForm1::TForm1(QString iniPath, QString dataFolder, QWidget* parent)
     : QMainWindow(parent)
     , FIniPath(std::move(iniPath))
+    , FDataFolder(std::move(dataFolder))
     , PointTable(new vt::PointTableModel(this))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -71,8 +77,7 @@ void TForm1::FormCreate()
 {
     if (!CheckOnline())
         StatusBar1->setPanelText(2, kNoInternet);
-    // The language files lie beside the executable, as the settings file does.
-    FLanguage = new vt::LanguageLayer(this, QFileInfo(FIniPath).dir().filePath(QStringLiteral("LangFiles")));
+    FLanguage = new vt::LanguageLayer(this, QDir(FDataFolder).filePath(QStringLiteral("LangFiles")));
     FLanguage->buildMenu(Language1, [this](QAction* item) { LanguageItemClick(item); });
     Label13->clear();
     GroupBox1->JvValidateEdit1->setBounds(0, 59);
@@ -84,6 +89,7 @@ void TForm1::FormCreate()
     createMapBridge();
     createNavigation();
     createTrackLoader();
+    createRecentFiles();
 }
 
 void TForm1::FormCloseQuery()
@@ -158,10 +164,10 @@ void TForm1::ToolbarButton975Click()
 
 void TForm1::ToolbarButton972Click()
 {
-    ShowAboutBox(this);
+    ShowAboutBox(this, {QDir(FDataFolder).filePath(TAboutBox::GuideName), FIniPath});
 }
 
 void TForm1::About1Click()
 {
-    ShowAboutBox(this);
+    ToolbarButton972Click();
 }

@@ -33,6 +33,7 @@ class LoadIndicator;
 class NumberEdit;
 class PanelStatusBar;
 class PointTableModel;
+class RecentFilesMenu;
 struct SummaryTexts;
 class TrackLoader;
 } // namespace vt
@@ -42,7 +43,10 @@ class TrackLoader;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // iniPath: the settings file, read now and written at close.
+    // iniPath: the settings file, read now and written at close; dataFolder:
+    // where LangFiles/ and the user guide lie.
+    TForm1(QString iniPath, QString dataFolder, QWidget* parent = nullptr);
+    // Settings and data in one folder, as a portable copy keeps them.
     explicit TForm1(QString iniPath, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -112,8 +116,11 @@ public:
     QMenuBar* MainMenu1;
     QMenu* Files1;
     QAction* OpenFile1;
+    QAction* Reload1; // the toolbar's Reload, with F5
     QAction* N3;
     QAction* Savefile1;
+    QAction* N4; // the recent files come before it
+    QAction* Exit1;
     QMenu* Language1;
     QAction* About1;
     QMenu* PopupMenu1; // chart
@@ -133,6 +140,7 @@ public:
     // Fields
     bool FOnline = false;
     QString FIniPath;
+    QString FDataFolder; // LangFiles/ and the user guide
     vt::Track FTrack; // the loaded section; FTrack.capture.FSection is the selected one
     vt::PointTableModel* PointTable;
     vt::LanguageLayer* FLanguage = nullptr; // the window's texts in the chosen language
@@ -141,6 +149,7 @@ public:
     Stroll* FStroll = nullptr; // Timer1's walk: FStrollIndex
     vt::TrackLoader* FLoader = nullptr; // the running load's worker
     vt::LoadIndicator* FLoadIndicator = nullptr; // busy cursor and status-bar bar of a long load
+    vt::RecentFilesMenu* FRecentFiles = nullptr; // the last opened files in the Files menu
 
 signals:
     // A load ended: its views are filled, or it stopped at an error.
@@ -216,6 +225,11 @@ private:
     void showLoadedFile(const QString& fileName);
     void openChosenFile(const QString& fileName);
     vt::SummaryTexts summaryTexts() const;
+
+    // The open file's name in the title, the recent files (TForm1Files.cpp)
+    static QString caption(const QString& fileName);
+    void createRecentFiles();
+    void rememberOpenedFile(const QString& fileName);
 
     // Map pane (TForm1Map.cpp)
     void createMapBridge();

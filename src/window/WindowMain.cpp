@@ -1,9 +1,11 @@
 #include "MapPageScheme.h"
+#include "ProgramFolders.h"
 #include "SettingsFile.h"
 #include "TForm1.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 #include <iostream>
 
@@ -19,8 +21,12 @@ extern "C" __attribute__((visibility("default"))) int velotraceWindowMain(int ar
     vt::registerMapPageScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velotrace"));
+    // Ties the window to its menu entry and icon on desktops that ask.
+    QApplication::setDesktopFileName(QStringLiteral("io.github.velotrace.Velotrace"));
 
-    TForm1 Form1(vt::SettingsFile::pathBeside(QApplication::applicationFilePath()));
+    const QString program = QApplication::applicationFilePath();
+    TForm1 Form1(vt::SettingsFile::location(program, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)),
+        vt::ProgramFolders(program).dataFolder());
     Form1.show();
     const QStringList files = QApplication::arguments().mid(1);
     if (!files.isEmpty()) {
