@@ -77,6 +77,7 @@ void TForm1::FormCreate()
 {
     if (!CheckOnline())
         StatusBar1->setPanelText(2, kNoInternet);
+    createRecentFiles(); // its items are translated too
     FLanguage = new vt::LanguageLayer(this, QDir(FDataFolder).filePath(QStringLiteral("LangFiles")));
     FLanguage->buildMenu(Language1, [this](QAction* item) { LanguageItemClick(item); });
     Label13->clear();
@@ -89,7 +90,6 @@ void TForm1::FormCreate()
     createMapBridge();
     createNavigation();
     createTrackLoader();
-    createRecentFiles();
 }
 
 void TForm1::FormCloseQuery()
