@@ -20,8 +20,8 @@ RecentFilesMenu::RecentFilesMenu(QMenu* menu, QAction* before, QString iniPath, 
 {
     m_removeMissing->setObjectName(QStringLiteral("RemoveMissingFiles1"));
     m_separator->setSeparator(true);
-    m_menu->insertAction(m_before, m_removeMissing);
     m_menu->insertAction(m_before, m_separator);
+    m_menu->insertAction(m_before, m_removeMissing);
     connect(m_removeMissing, &QAction::triggered, this, &RecentFilesMenu::removeMissing);
     connect(m_menu, &QMenu::aboutToShow, this, &RecentFilesMenu::rebuild);
     rebuild();

@@ -1,4 +1,5 @@
 #include "ProgramFolders.h"
+#include "SettingsFile.h"
 #include "TAboutBox.h"
 #include "WindowTest.h"
 
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -82,6 +82,7 @@ TEST_F(InstalledProgram, LaysOutItsFilesAndRunsFromThePrefix)
              file("share/icons/hicolor/scalable/apps/" + appId + ".svg"),
              file("share/icons/hicolor/16x16/apps/" + appId + ".png"),
              file("share/icons/hicolor/256x256/apps/" + appId + ".png"),
+             file("share/man/man1/velotrace.1.gz"),
          })
         EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
 
@@ -114,11 +115,16 @@ TEST_F(InstalledProgram, DesktopEntryMetainfoAndMimeXmlPassTheirCheckers)
         EXPECT_FALSE(result.out.contains("error") || result.err.contains("error")) << result.out.constData();
     }
 
-    QSettings entry(file("share/applications/" + appId + ".desktop"), QSettings::IniFormat);
-    entry.beginGroup(QStringLiteral("Desktop Entry"));
-    EXPECT_EQ(entry.value("Exec").toString(), "velotrace %f");
-    EXPECT_EQ(entry.value("GenericName").toString(), "Route viewer");
-    EXPECT_EQ(entry.value("Icon").toString(), appId);
+    QFile desktop(file("share/applications/" + appId + ".desktop"));
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(desktop.readAll()).split(u'\n');
+    // One file per started program: a second file opened from the file manager gets a window of its own.
+    EXPECT_TRUE(lines.contains("Exec=velotrace %f"));
+    EXPECT_TRUE(lines.contains("GenericName=Route viewer"));
+    EXPECT_TRUE(lines.contains("Icon=" + appId));
+    EXPECT_TRUE(lines.contains("Categories=Utility;Geography;Maps;"));
+    EXPECT_TRUE(lines.contains("MimeType=application/vnd.google-earth.kml+xml;application/vnd.google-earth.kmz;"
+                               "application/gpx+xml;application/vnd.garmin.tcx+xml;"));
 }
 
 // The system knows KML, KMZ and GPX already; TCX comes from the shipped XML,
@@ -181,7 +187,7 @@ TEST_F(InstalledProgram, WindowKeepsItsSettingsInTheUsersFolder)
     QString recent;
     for (int waited = 0; waited < 600 && recent.isEmpty() && program.state() != QProcess::NotRunning; ++waited) {
         program.waitForFinished(100);
-        recent = QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Recent/File1")).toString();
+        recent = vt::SettingsFile(ini).readRecentFiles().value(0);
     }
     program.kill();
     program.waitForFinished();
