@@ -19,6 +19,7 @@ RecentFilesMenu::RecentFilesMenu(QMenu* menu, QAction* before, QString iniPath, 
     , m_separator(new QAction(menu))
 {
     m_removeMissing->setObjectName(QStringLiteral("RemoveMissingFiles1"));
+    m_separator->setObjectName(QStringLiteral("N5"));
     m_separator->setSeparator(true);
     m_menu->insertAction(m_before, m_separator);
     m_menu->insertAction(m_before, m_removeMissing);
