@@ -2,9 +2,11 @@
 
 #include "DesignMetrics.h"
 #include "Named.h"
+#include "ProgramFolders.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -65,9 +67,14 @@ QLabel* label(QWidget* parent, const QString& text, QRect designGeometry, int fo
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent)
+const QString TAboutBox::GuideName = QStringLiteral("Velotrace.html");
+
+TAboutBox::TAboutBox(QWidget* parent, Files files)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , FFiles(std::move(files))
 {
+    if (FFiles.guide.isEmpty())
+        FFiles.guide = helpFilePath();
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(px(367), px(273));
@@ -92,6 +99,18 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     Comments = named(label(Panel1, QString(), {14, 137, 265, 16}, 15), "Comments");
     Comments->setWordWrap(true);
+
+    // A path may be longer than the box: its middle gives way, the tooltip has it whole.
+    Label3 = named(new QLabel(Panel1), "Label3");
+    Label3->setGeometry(px(14), px(158), px(318), px(44));
+    Label3->setFont(designFont(12, false));
+    Label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (!FFiles.settings.isEmpty()) {
+        const QString settings = QDir::toNativeSeparators(FFiles.settings);
+        Label3->setText(QStringLiteral("Settings file:\n")
+            + Label3->fontMetrics().elidedText(settings, Qt::ElideMiddle, Label3->width()));
+        Label3->setToolTip(settings);
+    }
 
     BitBtn2 = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn2");
     BitBtn2->setGeometry(px(30), px(240), px(92), px(31));
@@ -118,21 +137,20 @@ void TAboutBox::FormCreate()
 
 QString TAboutBox::helpFilePath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Velotrace.html");
+    return QDir(vt::ProgramFolders(QCoreApplication::applicationFilePath()).dataFolder()).filePath(GuideName);
 }
 
 void TAboutBox::SpeedButton1Click()
 {
-    const QString guide = helpFilePath();
-    if (QFileInfo(guide).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(guide));
+    if (QFileInfo(FFiles.guide).isFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(FFiles.guide));
 }
 
-void ShowAboutBox(QWidget* parent)
+void ShowAboutBox(QWidget* parent, TAboutBox::Files files)
 {
     if (shownBox)
         return;
-    TAboutBox box(parent);
+    TAboutBox box(parent, std::move(files));
     shownBox = &box;
     box.exec();
     shownBox = nullptr;

@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "NumberRule.h"
+#include "ProgramFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,12 @@ namespace {
 const QString General = QStringLiteral("General");
 const QString Lang = QStringLiteral("Lang");
 const QString Map = QStringLiteral("Map");
+const QString Recent = QStringLiteral("Recent");
+
+QString recentKey(int index)
+{
+    return QStringLiteral("File%1").arg(index + 1);
+}
 
 } // namespace
 
@@ -77,6 +84,24 @@ QString SettingsFile::pathBeside(const QString& executablePath)
     return QDir(info.absolutePath()).filePath(name + QStringLiteral(".ini"));
 }
 
+QString SettingsFile::location(const QString& executablePath, const QString& configFolder)
+{
+    const ProgramFolders program(executablePath);
+    if (!program.installed() && QFileInfo(program.executableFolder()).isWritable())
+        return pathBeside(executablePath);
+    QDir().mkpath(configFolder);
+    return QDir(configFolder).filePath(QStringLiteral("velotrace.ini"));
+}
+
+QStringList withRecentFile(QStringList files, const QString& path)
+{
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > SettingsFile::MaxRecentFiles)
+        files.removeLast();
+    return files;
+}
+
 SettingsFile::CalculatorSettings SettingsFile::readGeneral(QChar decimalSeparator) const
 {
     CalculatorSettings s;
@@ -108,6 +133,15 @@ QString SettingsFile::readMapApiKey() const
 QString SettingsFile::readMapProvider() const
 {
     return m_ini.readString(Map, QStringLiteral("Provider")).value_or(QString());
+}
+
+QStringList SettingsFile::readRecentFiles() const
+{
+    QStringList files;
+    for (int i = 0; i < MaxRecentFiles; ++i)
+        if (const auto file = m_ini.readString(Recent, recentKey(i)); file && !file->isEmpty())
+            files.append(*file);
+    return files;
 }
 
 std::optional<QString> SettingsFile::writeGeneral(const CalculatorSettings& s, QChar decimalSeparator) const
@@ -142,6 +176,16 @@ std::optional<QString> SettingsFile::refusal() const
 std::optional<QString> SettingsFile::writeMapProvider(const QString& name) const
 {
     return failure(m_ini.writeString(Map, QStringLiteral("Provider"), name));
+}
+
+// Every key is written, the unused ones empty, so a shorter list leaves no
+// file of the longer one behind.
+std::optional<QString> SettingsFile::writeRecentFiles(const QStringList& files) const
+{
+    QList<IniFile::Entry> entries;
+    for (int i = 0; i < MaxRecentFiles; ++i)
+        entries.append({recentKey(i), files.value(i)});
+    return failure(m_ini.writeStrings(Recent, entries));
 }
 
 std::optional<QString> SettingsFile::failure(bool written) const

@@ -3,13 +3,15 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vt {
 
-// The settings file beside the executable: the calculator's inputs and the
-// climb resolution (section General), the interface language (Lang) and the
-// map service's key (Map). Every part reads and writes its keys here.
+// The settings file: the calculator's inputs and the climb resolution
+// (section General), the interface language (Lang), the map service's key
+// (Map) and the recently opened files (Recent). Every part reads and writes
+// its keys here.
 class SettingsFile {
 public:
     explicit SettingsFile(QString iniPath);
@@ -17,6 +19,12 @@ public:
     // The executable's folder and name with its extension replaced by ".ini"
     // (".ini" appended to a name without a dot).
     static QString pathBeside(const QString& executablePath);
+
+    // The settings file of the program at executablePath: pathBeside when it
+    // runs from its own folder (a portable copy or the build) and may write
+    // there; else "velotrace.ini" in configFolder, which is made when missing.
+    // An installed program never writes beside itself, not even as root.
+    static QString location(const QString& executablePath, const QString& configFolder);
 
     const QString& path() const { return m_ini.path(); }
 
@@ -39,18 +47,26 @@ public:
     QString readMapApiKey() const;
     // The chosen map's name as saved (key Provider); empty when none is.
     QString readMapProvider() const;
+    // Most recent first; at most MaxRecentFiles.
+    QStringList readRecentFiles() const;
 
     // Each returns "Unable to write to <full path>" when the file cannot be
     // written; the file is then as it was.
     std::optional<QString> writeGeneral(const CalculatorSettings& settings, QChar decimalSeparator) const;
     std::optional<QString> writeLanguage(int id) const;
     std::optional<QString> writeMapProvider(const QString& name) const;
+    std::optional<QString> writeRecentFiles(const QStringList& files) const;
+
+    static constexpr int MaxRecentFiles = 8;
 
 private:
     std::optional<QString> failure(bool written) const;
 
     IniFile m_ini;
 };
+
+// files with path moved, or added, to the front, cut to MaxRecentFiles.
+QStringList withRecentFile(QStringList files, const QString& path);
 
 // Rounded to the nearest integer, halves to the even neighbour (2.5 → 2,
 // 3.5 → 4); clamped to the int range, NaN gives 0.

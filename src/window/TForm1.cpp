@@ -53,9 +53,15 @@ QString droppedTrack(const QMimeData* mime)
 } // namespace
 
 TForm1::TForm1(QString iniPath, vt::WindowHooks hooks, QWidget* parent)
+    : TForm1(iniPath, QFileInfo(iniPath).path(), std::move(hooks), parent)
+{
+}
+
+TForm1::TForm1(QString iniPath, QString dataFolder, vt::WindowHooks hooks, QWidget* parent)
     : QMainWindow(parent)
     , FHooks(std::move(hooks))
     , FIniPath(std::move(iniPath))
+    , FDataFolder(std::move(dataFolder))
     , PointTable(new vt::PointTableModel(this))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -75,8 +81,8 @@ void TForm1::FormCreate()
 {
     if (!CheckOnline())
         StatusBar1->setPanelText(2, kNoInternet);
-    // The language files lie beside the executable, as the settings file does.
-    FLanguage = new vt::LanguageLayer(this, QFileInfo(FIniPath).dir().filePath(QStringLiteral("LangFiles")));
+    createRecentFiles(); // its items are translated too
+    FLanguage = new vt::LanguageLayer(this, QDir(FDataFolder).filePath(QStringLiteral("LangFiles")));
     FLanguage->buildMenu(Language1, [this](QAction* item) { LanguageItemClick(item); });
     Label13->clear();
     if (const auto refusal = vt::SettingsFile(FIniPath).refusal())
@@ -172,10 +178,10 @@ void TForm1::ToolbarButton975Click()
 
 void TForm1::ToolbarButton972Click()
 {
-    ShowAboutBox(this);
+    ShowAboutBox(this, {QDir(FDataFolder).filePath(TAboutBox::GuideName), FIniPath});
 }
 
 void TForm1::About1Click()
 {
-    ShowAboutBox(this);
+    ToolbarButton972Click();
 }

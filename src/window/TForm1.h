@@ -38,6 +38,7 @@ class LoadIndicator;
 class NumberEdit;
 class PanelStatusBar;
 class PointTableModel;
+class RecentFilesMenu;
 struct SummaryTexts;
 class TrackLoader;
 struct TrackLoadRequest;
@@ -48,7 +49,10 @@ struct TrackLoadRequest;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // iniPath: the settings file, read now and written at close.
+    // iniPath: the settings file, read now and written at close; dataFolder:
+    // where LangFiles/ and the user guide lie.
+    TForm1(QString iniPath, QString dataFolder, vt::WindowHooks hooks = {}, QWidget* parent = nullptr);
+    // Settings and data in one folder, as a portable copy keeps them.
     explicit TForm1(QString iniPath, vt::WindowHooks hooks = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -118,8 +122,11 @@ public:
     QMenuBar* MainMenu1;
     QMenu* Files1;
     QAction* OpenFile1;
+    QAction* Reload1; // the toolbar's Reload, with F5
     QAction* N3;
     QAction* Savefile1;
+    QAction* N4; // the recent files come before it
+    QAction* Exit1;
     QMenu* Language1;
     QMenu* Map1; // base map choice
     QActionGroup* MapProviders1; // its checkable entries
@@ -142,6 +149,7 @@ public:
     bool FOnline = false;
     vt::WindowHooks FHooks; // network probe, message sink, analysis threads
     QString FIniPath;
+    QString FDataFolder; // LangFiles/ and the user guide
     vt::Track FTrack; // the loaded section; FTrack.capture.FSection is the selected one
     vt::PointTableModel* PointTable;
     vt::LanguageLayer* FLanguage = nullptr; // the window's texts in the chosen language
@@ -152,6 +160,7 @@ public:
     Stroll* FStroll = nullptr; // Timer1's walk: FStrollIndex
     vt::TrackLoader* FLoader = nullptr; // the running load's worker
     vt::LoadIndicator* FLoadIndicator = nullptr; // busy cursor and status-bar bar of a long load
+    vt::RecentFilesMenu* FRecentFiles = nullptr; // the last opened files in the Files menu
 
 signals:
     // A load ended: its views are filled, or it stopped at an error.
@@ -228,6 +237,11 @@ private:
     void showLoadedFile(const QString& fileName);
     void openChosenFile(const QString& fileName);
     vt::SummaryTexts summaryTexts() const;
+
+    // The open file's name in the title, the recent files (TForm1Files.cpp)
+    static QString caption(const QString& fileName);
+    void createRecentFiles();
+    void rememberOpenedFile(const QString& fileName);
 
     // Map pane (TForm1Map.cpp)
     void createMapBridge();

@@ -89,7 +89,7 @@ QString generalPageHtml()
 
 void TForm1::buildLayout()
 {
-    setWindowTitle(QStringLiteral("Velotrace   https://velotrace.example.org/"));
+    setWindowTitle(caption(QString()));
     setWindowIcon(QIcon(QStringLiteral(":/icons/velotrace.svg")));
     setFont(vt::design::font(14));
     QToolTip::setFont(vt::design::font(11));
@@ -316,8 +316,14 @@ void TForm1::buildMenus()
     Files1 = named(MainMenu1->addMenu(QStringLiteral("Files")), "Files1");
     named(Files1->menuAction(), "Files1");
     OpenFile1 = named(Files1->addAction(QStringLiteral("Open File")), "OpenFile1");
+    OpenFile1->setShortcut(QKeySequence::Open);
+    Reload1 = named(Files1->addAction(QStringLiteral("ReLoad")), "Reload1");
+    Reload1->setShortcut(Qt::Key_F5);
     N3 = named(Files1->addSeparator(), "N3");
     Savefile1 = named(Files1->addAction(QStringLiteral("Save file>CSV")), "Savefile1");
+    N4 = named(Files1->addSeparator(), "N4");
+    Exit1 = named(Files1->addAction(QStringLiteral("Exit")), "Exit1");
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     Language1 = named(MainMenu1->addMenu(QStringLiteral("Language")), "Language1");
     named(Language1->menuAction(), "Language1");
     About1 = named(MainMenu1->addAction(QStringLiteral("About")), "About1");
@@ -339,6 +345,8 @@ void TForm1::connectHandlers()
     connect(ToolbarButton971, &QToolButton::clicked, this, &TForm1::ToolbarButton971Click);
     connect(OpenFile1, &QAction::triggered, this, &TForm1::ToolbarButton971Click);
     connect(ToolbarButton974, &QToolButton::clicked, this, &TForm1::ToolbarButton974Click);
+    connect(Reload1, &QAction::triggered, this, &TForm1::ToolbarButton974Click);
+    connect(Exit1, &QAction::triggered, this, &QWidget::close);
     connect(ToolbarButton975, &QToolButton::clicked, this, &TForm1::ToolbarButton975Click);
     connect(Savefile1, &QAction::triggered, this, &TForm1::ToolbarButton975Click);
     connect(ToolbarButton972, &QToolButton::clicked, this, &TForm1::ToolbarButton972Click);

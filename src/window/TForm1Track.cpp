@@ -115,6 +115,7 @@ void TForm1::showLoadedFile(const QString& fileName)
     StatusBar1->setPanelText(0, QString());
     StatusBar1->setPanelText(1, QString());
     StatusBar1->setPanelText(2, QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
+    rememberOpenedFile(fileName);
 }
 
 // The scan, the analysis and the page assembly run on a worker thread, so

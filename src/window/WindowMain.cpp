@@ -1,10 +1,12 @@
 #include "MapPageScheme.h"
+#include "ProgramFolders.h"
 #include "SettingsFile.h"
 #include "TForm1.h"
 #include "MaximisedStart.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 #include <iostream>
 
@@ -21,8 +23,12 @@ extern "C" __attribute__((visibility("default"))) int velotraceWindowMain(int ar
         std::cerr << "usage: velotrace [FILE]\n";
         return 64;
     }
+    // Ties the window to its menu entry and icon on desktops that ask.
+    QApplication::setDesktopFileName(QStringLiteral("io.github.velotrace.Velotrace"));
 
-    TForm1 Form1(vt::SettingsFile::pathBeside(QApplication::applicationFilePath()));
+    const QString program = QApplication::applicationFilePath();
+    TForm1 Form1(vt::SettingsFile::location(program, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)),
+        vt::ProgramFolders(program).dataFolder());
     Form1.showMaximized();
     // Some window managers (openbox) map the window without the maximised
     // state it asked for, or with a size the session restores: once it is

@@ -1,4 +1,5 @@
 #include "HeadlessCommand.h"
+#include "ProgramFolders.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,15 +13,16 @@
 
 namespace {
 
-// The window and its browser live in a library beside the executable, so the
-// shell command starts without loading them.
+// The window and its browser live in a library of their own (beside the
+// executable, or in the install layout's library folder), so the shell
+// command starts without loading them.
 int runWindow(int argc, char* argv[])
 {
     char self[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string folder = length > 0 ? std::string(self, std::size_t(length)) : std::string(argv[0]);
-    folder = folder.substr(0, folder.find_last_of('/') + 1);
-    const std::string library = folder + "libvelotrace-window.so";
+    const std::string executable = length > 0 ? std::string(self, std::size_t(length)) : std::string(argv[0]);
+    const vt::ProgramFolders program(QString::fromLocal8Bit(executable.c_str()));
+    const std::string library = program.moduleFolder().toLocal8Bit().toStdString() + "/libvelotrace-window.so";
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         std::cerr << "velotrace: cannot load the window: " << dlerror() << '\n';

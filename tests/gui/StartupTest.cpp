@@ -98,7 +98,8 @@ TEST_F(WindowTest, MenusHoldTheirItemsInOrder)
             out << a->objectName() + '=' + (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
     };
-    EXPECT_EQ(items(w.Files1), QStringList({"OpenFile1=Open File", "N3=-", "Savefile1=Save file>CSV"}));
+    EXPECT_EQ(items(w.Files1), QStringList({"OpenFile1=Open File", "Reload1=ReLoad", "N3=-", "Savefile1=Save file>CSV",
+                                   "N5=-", "RemoveMissingFiles1=Remove Missing Files", "N4=-", "Exit1=Exit"}));
     EXPECT_EQ(items(w.PopupMenu1), QStringList({"ChangeCrosse1=Change Cross", "N1=-", "GoToMin1=GoTo Min",
                                                 "GoToMax1=Go To Max", "N2=-", "ClearInfoBox1=Clear Info Box"}));
     EXPECT_EQ(items(w.PopupMenu2), QStringList({"ClearInfoBox2=Clear Info Box"}));
