@@ -1,11 +1,10 @@
 // Takes the README's picture of the window: window_screenshot TRACK OUT.png [PAGE]
 // (PAGE: the tab of the lower right page control to show, 0 the map).
 // Run it under an X server (xvfb-run) so the embedded browser draws as it
-// does for a user; the window fills the screen. With VT_LOCAL_TILES=1 the
+// does for a user; the window fills the screen, a point of the ride selected. With VT_LOCAL_TILES=1 the
 // map's tiles are generated test tiles answered on this machine (no network).
 #include "LocalTiles.h"
 #include "MapPageScheme.h"
-#include "NetworkProbe.h"
 #include "TForm1.h"
 #include "WindowHooks.h"
 
@@ -13,6 +12,7 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <iostream>
@@ -42,6 +42,13 @@ int main(int argc, char* argv[])
         tiles = std::make_unique<LocalTiles>(window.WebBrowser1, window.FMapBridge);
     window.setGeometry(window.screen()->availableGeometry());
     window.show();
+    // Once loaded, a point well into the ride is selected, so the crosshair,
+    // the height label and the map's info box show it.
+    QObject::connect(&window, &TForm1::trackLoaded, &window, [&window] {
+        const int rows = window.ListView1->model()->rowCount();
+        if (rows > 0)
+            window.ListView1->selectRow(rows * 3 / 5);
+    });
     window.openTrackFile(QFileInfo(args[1]).absoluteFilePath());
     window.PageControl2->setCurrentIndex(args.value(3).toInt());
 
