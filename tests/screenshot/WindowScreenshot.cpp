@@ -44,16 +44,19 @@ int main(int argc, char* argv[])
     window.show();
     // Once loaded, a point well into the ride is selected, so the crosshair,
     // the height label and the map's info box show it.
+    // The map's page gets a moment to draw first, or it would miss the calls.
     QObject::connect(&window, &TForm1::trackLoaded, &window, [&window] {
-        const int rows = window.ListView1->model()->rowCount();
-        if (rows > 0)
-            window.ListView1->selectRow(rows * 3 / 5);
+        QTimer::singleShot(1500, &window, [&window] {
+            const int row = window.ListView1->model()->rowCount() * 3 / 5;
+            window.ListView1->selectRow(row);
+            window.ListView1->scrollTo(window.ListView1->model()->index(row, 0), QAbstractItemView::PositionAtCenter);
+        });
     });
     window.openTrackFile(QFileInfo(args[1]).absoluteFilePath());
     window.PageControl2->setCurrentIndex(args.value(3).toInt());
 
     int status = 1;
-    QTimer::singleShot(3000, &window, [&] {
+    QTimer::singleShot(4500, &window, [&] {
         const QPixmap shot = window.screen()->grabWindow(window.winId());
         status = shot.save(args[2]) ? 0 : 1;
         QApplication::quit();
