@@ -33,7 +33,7 @@ vt::SettingsFile::CalculatorSettings valuesFrom(const std::uint8_t* data, std::s
     s.hartRate = n[3];
     s.hour = n[3] >> 7;
     s.min = n[0] ^ n[3];
-    s.res = double(n[1]) / 8;
+    s.res = double(std::uint32_t(n[1]) >> 1) / 8; // the window writes no negative resolution
     return s;
 }
 
