@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool matched = false;
         using Reader = vt::ScanProblem (*)(const vt::XmlDocument&, vt::SectionCapture&);
         const Reader readers[] = {[](const vt::XmlDocument& d, vt::SectionCapture& c) { return vt::readKml(d, c); },
-            &vt::readGpx, &vt::readTcx};
+            [](const vt::XmlDocument& d, vt::SectionCapture& c) { return vt::readGpx(d, c); }, &vt::readTcx};
         for (const Reader read : readers) {
             vt::SectionCapture capture;
             capture.FSection = section;

@@ -1,4 +1,6 @@
 // GPX 1.0 and 1.1: one section per trkseg of every trk, then one per rte.
+#include "StreamedAnalysis.h"
+#include "TextParts.h"
 #include "TrackReader.h"
 
 #include <vector>
@@ -19,12 +21,15 @@ public:
     {
     }
 
-    ScanProblem run(const XmlDocument& document)
+    // A stream is handed the selected trkseg's tuples as they are read.
+    ScanProblem run(const XmlDocument& document, StreamedAnalysis* stream)
     {
         capture_.reset();
+        stream_ = stream;
         XmlScanner scanner;
         scanner.onElement = [this](const XmlElement& element) { start(element); };
-        scanner.onContent = [this](std::string&& text) { content(std::move(text)); };
+        TextParts parts([this](std::string&& text) { content(std::move(text)); });
+        parts.listenTo(scanner);
         scanner.onEndTag = [this](std::string_view) { end(); };
         return document(scanner);
     }
@@ -35,6 +40,8 @@ public:
 
     void finish()
     {
+        if (streaming_)
+            endStream();
         capture_.sectionNames = segmentNames_;
         capture_.sectionNames.insert(capture_.sectionNames.end(), routeNames_.begin(), routeNames_.end());
         for (int n = 1; n <= int(capture_.sectionNames.size()); ++n)
@@ -91,6 +98,7 @@ private:
             if (taking_) {
                 takenSegment_ = segments();
                 text_ = &segmentText_;
+                streaming_ = stream_ && stream_->begin();
             }
             segmentNames_.push_back(holderName_);
             break;
@@ -142,17 +150,36 @@ private:
         case Tag::Point:
             // A point without its position cannot be placed.
             if (taking_ && !lat_.empty() && !lon_.empty())
-                appendTuple(*text_, lon_, lat_, ele_);
+                addPoint();
             break;
         case Tag::Rte:
             taking_ = false;
             break;
         case Tag::Trkseg:
+            if (streaming_)
+                endStream();
             taking_ = false;
             break;
         default:
             break;
         }
+    }
+
+    void addPoint()
+    {
+        if (!streaming_) {
+            appendTuple(*text_, lon_, lat_, ele_);
+            return;
+        }
+        tuple_.clear();
+        appendTuple(tuple_, lon_, lat_, ele_);
+        stream_->append(tuple_);
+    }
+
+    void endStream()
+    {
+        segmentText_ = stream_->finish(false);
+        streaming_ = false;
     }
 
     // A trk's name may follow some of its segments.
@@ -184,19 +211,22 @@ private:
     std::string segmentText_;
     std::string routeText_;
     std::string* text_ = &segmentText_;
+    StreamedAnalysis* stream_ = nullptr;
+    bool streaming_ = false;
+    std::string tuple_;
 };
 
 } // namespace
 
-ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture)
+ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream)
 {
     GpxScan scan(capture, -1);
-    ScanProblem problem = scan.run(document);
+    ScanProblem problem = scan.run(document, stream);
     const int wanted = capture.FSection - 1 - scan.segments();
     if (wanted >= 0 && wanted < scan.routes() && scan.takenRoute() != wanted) {
         // A trk after the selected rte moved its number.
         GpxScan again(capture, wanted);
-        problem = again.run(document);
+        problem = again.run(document, nullptr);
         again.finish();
         return problem;
     }

@@ -64,6 +64,12 @@ void GrowingText::abandon()
     changed_.notify_all();
 }
 
+bool GrowingText::finishedAs(std::string_view text)
+{
+    const std::lock_guard lock(mutex_);
+    return finished_ && text.data() == data_ && text.size() == length_;
+}
+
 GrowingText::Snapshot GrowingText::waitBeyond(std::size_t known)
 {
     std::unique_lock lock(mutex_);

@@ -22,6 +22,8 @@ public:
     void finish(std::size_t length);  // the text is complete, cut to length
     void abandon();                   // the text is not wanted: the reader stops
     bool anyShown() const { return written_.load(std::memory_order_relaxed) > 0; }
+    // Whether the text was finished and is these very bytes, not a copy.
+    bool finishedAs(std::string_view text);
 
     // Reader side: waits until more than `known` characters are written
     // (SIZE_MAX: until the end), or the text is complete or given up.

@@ -3,6 +3,7 @@
 #include "TrackReader.h"
 
 #include "StreamedAnalysis.h"
+#include "TextParts.h"
 
 #include <algorithm>
 
@@ -20,31 +21,40 @@ public:
     {
     }
 
+    // A stream is handed the selected LineString text as it is scanned.
     ScanProblem run(const XmlDocument& document, StreamedAnalysis* stream)
     {
         capture_.reset();
         XmlScanner scanner;
-        scanner.onStartTag = [this, stream, &scanner](std::string_view name) {
+        TextParts parts([this](std::string&& text) { content(std::move(text)); });
+        bool streaming = false;
+        scanner.onStartTag = [&](std::string_view name) {
             startTag(name);
-            if (stream && capture_.FCaptureCoords)
-                if (auto room = stream->begin())
-                    scanner.collectNextTextIn(std::move(*room));
+            if (stream && capture_.FCaptureCoords && !streaming)
+                streaming = stream->begin();
         };
-        scanner.onContent = [this, stream](std::string&& text) {
-            const bool selected = capture_.FCaptureCoords;
-            content(std::move(text));
-            if (stream && selected)
-                stream->captured(capture_.FCoordText.size());
+        scanner.onText = [&](std::string_view piece, bool cdata) {
+            if (streaming && !cdata) {
+                stream->appendNormalised(piece);
+                return;
+            }
+            if (streaming) {
+                // The selected text is a CDATA section: nothing was streamed.
+                stream->abandon();
+                streaming = false;
+            }
+            parts.add(piece, cdata);
+        };
+        scanner.onTextEnd = [&](bool cut) {
+            if (!streaming) {
+                parts.end(cut);
+                return;
+            }
+            streaming = false;
+            if (std::string text = stream->finish(cut); !text.empty())
+                content(std::move(text));
         };
         scanner.onEndTag = [this](std::string_view name) { endTag(name); };
-        if (stream) {
-            scanner.onTextGrowth = [this, stream](std::string_view text) {
-                if (capture_.FCaptureCoords)
-                    stream->grow(text);
-            };
-            scanner.onRoomReturned = [stream](std::string&& room) { stream->roomReturned(std::move(room)); };
-            scanner.largeTextRoom = stream->capacity();
-        }
         return document(scanner);
     }
 

@@ -1,10 +1,15 @@
 #include "StreamedAnalysis.h"
 
+#include "CutText.h"
+#include "TextParts.h"
+
+#include <algorithm>
+#include <utility>
+
 namespace vt {
 
 StreamedAnalysis::StreamedAnalysis(std::size_t capacity, double resolution, const AnalysisOptions& options)
-    : capacity_(capacity)
-    , text_(capacity)
+    : growing_(capacity)
     , resolution_(resolution)
     , options_(options)
 {
@@ -13,47 +18,76 @@ StreamedAnalysis::StreamedAnalysis(std::size_t capacity, double resolution, cons
 StreamedAnalysis::~StreamedAnalysis()
 {
     if (result_.valid()) {
-        text_.abandon();
+        growing_.abandon();
         result_.wait();
     }
 }
 
-std::optional<std::string> StreamedAnalysis::begin()
+bool StreamedAnalysis::begin()
 {
     if (result_.valid())
-        return std::nullopt;
-    result_ = std::async(std::launch::async, [this] { return analyseGrowingTrack(text_, resolution_, options_); });
-    return text_.takeRoom();
+        return false;
+    result_ = std::async(std::launch::async, [this] { return analyseGrowingTrack(growing_, resolution_, options_); });
+    text_ = growing_.takeRoom();
+    return true;
 }
 
-void StreamedAnalysis::grow(std::string_view text)
+// A text longer than the room moves to a larger string, which the analysis
+// does not see: it gives up, and the old room stays until it has.
+void StreamedAnalysis::makeRoom(std::size_t more)
 {
-    if (result_.valid())
-        text_.show(text);
+    if (text_.size() + more <= text_.capacity())
+        return;
+    std::string larger;
+    larger.reserve(std::max(text_.size() + more, 2 * text_.capacity()));
+    larger = text_;
+    growing_.abandon();
+    outgrownRoom_ = std::exchange(text_, std::move(larger));
 }
 
-// Only the text part collected since begin() can be captured with something
-// shown; a CDATA section is captured with nothing streamed.
-void StreamedAnalysis::captured(std::size_t length)
+// A blank at the end may still be dropped, so it is not shown yet.
+void StreamedAnalysis::show()
 {
-    if (text_.anyShown())
-        text_.finish(length);
+    const std::size_t settled = text_.size() - (!text_.empty() && text_.back() == ' ');
+    growing_.show(std::string_view(text_.data(), settled));
+}
+
+void StreamedAnalysis::append(std::string_view tuples)
+{
+    makeRoom(tuples.size());
+    text_.append(tuples);
+    show();
+}
+
+void StreamedAnalysis::appendNormalised(std::string_view piece)
+{
+    makeRoom(piece.size());
+    vt::appendNormalised(text_, piece);
+    show();
+}
+
+std::string StreamedAnalysis::finish(bool cut)
+{
+    text_.resize(cut ? completeTuplesOf(text_).size() : text_.size() - (!text_.empty() && text_.back() == ' '));
+    if (growing_.anyShown())
+        growing_.finish(text_.size());
     else
-        text_.abandon();
+        growing_.abandon();
+    return std::move(text_);
 }
 
-void StreamedAnalysis::roomReturned(std::string&& room)
+void StreamedAnalysis::abandon()
 {
-    text_.abandon();
-    returnedRoom_ = std::move(room);
+    growing_.abandon();
 }
 
-std::optional<TrackAnalysis> StreamedAnalysis::take()
+std::optional<TrackAnalysis> StreamedAnalysis::take(const std::string& captured)
 {
     if (!result_.valid())
         return std::nullopt;
-    text_.abandon(); // a text still open at the end of the scan was never captured
-    return result_.get();
+    growing_.abandon(); // a text still open at the end of the scan was never captured
+    std::optional<TrackAnalysis> analysis = result_.get();
+    return growing_.finishedAs(captured) ? std::move(analysis) : std::nullopt;
 }
 
 } // namespace vt

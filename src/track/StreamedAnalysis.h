@@ -7,10 +7,10 @@
 
 namespace vt {
 
-// Analyses the selected coordinate text on a second thread while the scanner
-// is still reading the file, so a big file costs little more than its scan.
-// The scanner's thread calls begin, grow and captured; take gives the result
-// once the scan is over.
+// Analyses the selected coordinate text on a second thread while a reader is
+// still writing it, so a big file costs little more than its scan. The reader
+// writes the text once, from begin to finish, in the room reserved here; take
+// gives the result once the scan is over.
 class StreamedAnalysis {
 public:
     // capacity: the most text expected (the file's size); a longer text is
@@ -20,22 +20,27 @@ public:
     StreamedAnalysis(const StreamedAnalysis&) = delete;
     StreamedAnalysis& operator=(const StreamedAnalysis&) = delete;
 
-    std::size_t capacity() const { return capacity_; }
-    // The selected text starts with the next text part, to be collected in
-    // the room given here; nothing when the analysis has begun already.
-    std::optional<std::string> begin();
-    void grow(std::string_view text);       // that text part grew (XmlScanner::onTextGrowth)
-    void captured(std::size_t length);      // the capture kept a text part of this length
-    void roomReturned(std::string&& room);  // XmlScanner::onRoomReturned
+    // The reader's side. begin is false when a text was begun already: only
+    // one is streamed.
+    bool begin();
+    void append(std::string_view tuples);            // ready tuples, a blank after each
+    void appendNormalised(std::string_view piece);   // a piece of a text part (appendNormalised)
+    // The text is complete (cut: an XML error ended it, so only its complete
+    // tuples count). The reader keeps it, with no blank at either end.
+    std::string finish(bool cut);
+    void abandon();                                  // the text written is not the one captured
 
-    // The analysis of the captured text, or nothing when it was not the
-    // streamed one (a CDATA section, a part cut off by an XML error).
-    std::optional<TrackAnalysis> take();
+    // The analysis of `captured`, when it is the text streamed here (the same
+    // bytes, not a copy); else nothing.
+    std::optional<TrackAnalysis> take(const std::string& captured);
 
 private:
-    std::size_t capacity_;
-    GrowingText text_;
-    std::string returnedRoom_; // kept until the reader is done with it
+    void makeRoom(std::size_t more);
+    void show();
+
+    GrowingText growing_;
+    std::string text_;
+    std::string outgrownRoom_; // still read by the analysis until it gives up
     double resolution_;
     AnalysisOptions options_;
     std::future<std::optional<TrackAnalysis>> result_;

@@ -1,5 +1,6 @@
 // TCX: one section per Track, those of every Lap of an Activity and those of
 // every Course, in document order.
+#include "TextParts.h"
 #include "TrackReader.h"
 
 #include <vector>
@@ -21,7 +22,8 @@ public:
         capture_.reset();
         XmlScanner scanner;
         scanner.onElement = [this](const XmlElement& element) { start(element); };
-        scanner.onContent = [this](std::string&& text) { content(std::move(text)); };
+        TextParts parts([this](std::string&& text) { content(std::move(text)); });
+        parts.listenTo(scanner);
         scanner.onEndTag = [this](std::string_view) { end(); };
         return document(scanner);
     }

@@ -31,7 +31,7 @@ void Track::load(const std::string& path, double resolution, const AnalysisOptio
         analysis.error = "The coordinate text is larger than 4 GB and cannot be analysed";
         return;
     }
-    std::optional<TrackAnalysis> streamed = stream ? stream->take() : std::nullopt;
+    std::optional<TrackAnalysis> streamed = stream ? stream->take(capture.FCoordText) : std::nullopt;
     analysis = streamed ? std::move(*streamed) : analyseTrack(capture.FCoordText, resolution, options);
 }
 

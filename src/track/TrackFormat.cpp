@@ -117,7 +117,7 @@ ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, Stre
     case Format::Kmz:
         return readKmz(path, bytes, capture);
     case Format::Gpx:
-        return readGpx(document, capture);
+        return readGpx(document, capture, stream);
     case Format::Tcx:
         return readTcx(document, capture);
     case Format::Kml:

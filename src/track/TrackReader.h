@@ -19,10 +19,10 @@ using XmlDocument = std::function<ScanProblem(XmlScanner& scanner)>;
 // name and the selected section's text as "lon,lat,alt" tuples separated by
 // blanks, each number spelled as in the file. What came before a problem is
 // kept.
-// A KML reader given a stream hands the selected LineString text to it while
-// the text is still being scanned.
+// A reader given a stream hands it the selected LineString text (KML) or
+// trkseg (GPX) while the text is still being scanned.
 ScanProblem readKml(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream = nullptr);
-ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture);
+ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream = nullptr);
 ScanProblem readTcx(const XmlDocument& document, SectionCapture& capture);
 // The archive's bytes when they were read already (a pipe), else empty.
 ScanProblem readKmz(const std::string& path, const std::string& bytes, SectionCapture& capture);

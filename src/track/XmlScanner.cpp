@@ -1,14 +1,11 @@
 #include "XmlScanner.h"
 
-#include "Blanks.h"
-#include "CutText.h"
 #include "FileOpening.h"
 
 #include <expat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -17,49 +14,10 @@
 namespace vt {
 namespace {
 
-constexpr std::size_t kLargeText = 1 << 20;
-
 // expat checks each attribute declared with a default value (or as an ID)
 // against all such earlier ones of its element, so their number costs time in
 // its square; a track file needs none.
 constexpr int kMostAttributeDeclarations = 10'000;
-
-// Appends a piece of text with inner runs of blanks collapsed to one space and
-// leading blanks dropped; a trailing space is left for the end of the part.
-// Works in place over the appended bytes, so the text is read once.
-void appendNormalised(std::string& text, const char* data, std::size_t length)
-{
-    const std::size_t start = text.size();
-    bool afterBlank = start == 0 || text.back() == ' ';
-    text.append(data, length);
-    char* out = text.data() + start;
-    const char* in = out;
-    const char* const end = text.data() + text.size();
-    while (in < end) {
-        // Runs without any character at or below the space move eight at a time.
-        while (end - in >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, in, 8);
-            if (((word - 0x2121212121212121u) & ~word & 0x8080808080808080u) != 0)
-                break;
-            std::memcpy(out, &word, 8);
-            out += 8;
-            in += 8;
-            afterBlank = false;
-        }
-        if (in == end)
-            break;
-        const char c = *in++;
-        if (!isBlank(c)) {
-            *out++ = c;
-            afterBlank = false;
-        } else if (!afterBlank) {
-            *out++ = ' ';
-            afterBlank = true;
-        }
-    }
-    text.resize(std::size_t(out - text.data()));
-}
 
 // Windows-1252, which track files written on Windows often declare and expat
 // does not know by itself: 0x80-0x9F differ from Latin-1.
@@ -127,12 +85,7 @@ public:
         XML_SetUnknownEncodingHandler(parser_, &unknownEncoding, nullptr);
         XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
     }
-    ~Session()
-    {
-        if (room_ && text_.data() == room_)
-            returnRoom();
-        XML_ParserFree(parser_);
-    }
+    ~Session() { XML_ParserFree(parser_); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -188,68 +141,25 @@ private:
         problem_.column = XML_GetCurrentColumnNumber(parser_) + 1;
         problem_.emptyDocument = fed_ == 0;
         problem_.anyElement = anyElement_;
-        keepCutPart();
-    }
-
-    // The text part the error cut off, plain or CDATA, is still delivered with
-    // the tuples that came whole.
-    void keepCutPart()
-    {
-        if (inCdata_) {
-            inCdata_ = false;
-            cdata_.resize(completeTuplesOf(cdata_).size());
-            if (!cdata_.empty() && owner_.onContent)
-                owner_.onContent(std::move(cdata_));
-            cdata_.clear();
-            return;
-        }
-        text_.resize(completeTuplesOf(text_).size());
-        flushText();
+        endText(true);
     }
 
     static Session& of(void* user) { return *static_cast<Session*>(user); }
 
-    // Markup ends a text part: deliver what was collected.
-    void flushText()
+    // Markup ends a text part.
+    void endText(bool cut = false)
     {
-        if (!text_.empty() && text_.back() == ' ')
-            text_.pop_back();
-        if (text_.empty())
+        if (!inText_)
             return;
-        if (owner_.onContent)
-            owner_.onContent(std::move(text_));
-        if (text_.data() != room_)
-            room_ = nullptr; // the receiver took the room along with the text
-        text_.clear();
-    }
-
-    // Before the room would move or vanish, its string goes back to the owner,
-    // which keeps it as long as anybody reads it.
-    void returnRoom()
-    {
-        room_ = nullptr;
-        if (owner_.onRoomReturned)
-            owner_.onRoomReturned(std::move(text_));
-        text_ = std::string();
-    }
-
-    void makeRoomFor(std::size_t needed)
-    {
-        if (room_) {
-            std::string larger;
-            larger.reserve(std::max(needed, 2 * text_.capacity()));
-            larger = text_;
-            returnRoom();
-            text_ = std::move(larger);
-        } else if (needed > kLargeText && owner_.largeTextRoom > needed) {
-            text_.reserve(owner_.largeTextRoom);
-        }
+        inText_ = false;
+        if (owner_.onTextEnd)
+            owner_.onTextEnd(cut);
     }
 
     static void XMLCALL startElement(void* user, const XML_Char* name, const XML_Char** attributes)
     {
         Session& s = of(user);
-        s.flushText();
+        s.endText();
         s.anyElement_ = true;
         const XmlElement element{name, isEmptyElementTag(s.parser_), attributes};
         if (s.owner_.onElement)
@@ -260,48 +170,31 @@ private:
     static void XMLCALL endElement(void* user, const XML_Char* name)
     {
         Session& s = of(user);
-        s.flushText();
+        s.endText();
         if (s.owner_.onEndTag)
             s.owner_.onEndTag(name);
     }
     static void XMLCALL characters(void* user, const XML_Char* data, int length)
     {
         Session& s = of(user);
-        if (s.inCdata_) {
-            s.cdata_.append(data, std::size_t(length));
-            return;
-        }
-        if (s.owner_.nextRoom_ && s.text_.empty()) {
-            s.text_ = std::move(*s.owner_.nextRoom_);
-            s.owner_.nextRoom_.reset();
-            s.room_ = s.text_.data();
-        }
-        const std::size_t needed = s.text_.size() + std::size_t(length);
-        if (needed > s.text_.capacity())
-            s.makeRoomFor(needed);
-        appendNormalised(s.text_, data, std::size_t(length));
-        if (s.owner_.onTextGrowth) {
-            // A blank at the end may still be dropped, so it is not shown yet.
-            const std::size_t settled = s.text_.size() - (!s.text_.empty() && s.text_.back() == ' ');
-            s.owner_.onTextGrowth(std::string_view(s.text_.data(), settled));
-        }
+        s.inText_ = true;
+        if (s.owner_.onText)
+            s.owner_.onText(std::string_view(data, std::size_t(length)), s.inCdata_);
     }
     static void XMLCALL startCdata(void* user)
     {
         Session& s = of(user);
-        s.flushText();
+        s.endText();
         s.inCdata_ = true;
     }
     static void XMLCALL endCdata(void* user)
     {
         Session& s = of(user);
+        s.endText();
         s.inCdata_ = false;
-        if (!s.cdata_.empty() && s.owner_.onContent)
-            s.owner_.onContent(std::move(s.cdata_));
-        s.cdata_.clear();
     }
-    static void XMLCALL comment(void* user, const XML_Char*) { of(user).flushText(); }
-    static void XMLCALL instruction(void* user, const XML_Char*, const XML_Char*) { of(user).flushText(); }
+    static void XMLCALL comment(void* user, const XML_Char*) { of(user).endText(); }
+    static void XMLCALL instruction(void* user, const XML_Char*, const XML_Char*) { of(user).endText(); }
     static void XMLCALL attributeDeclaration(
         void* user, const XML_Char*, const XML_Char*, const XML_Char* type, const XML_Char* byDefault, int)
     {
@@ -315,14 +208,12 @@ private:
     }
     static void XMLCALL doctype(void* user, const XML_Char*, const XML_Char*, const XML_Char*, int)
     {
-        of(user).flushText();
+        of(user).endText();
     }
 
     XmlScanner& owner_;
     XML_Parser parser_;
-    std::string text_;
-    const char* room_ = nullptr; // text_'s storage while it is the room the owner lent
-    std::string cdata_;
+    bool inText_ = false; // a piece of text came since the last markup
     bool inCdata_ = false;
     bool anyElement_ = false;
     std::size_t fed_ = 0;
@@ -337,11 +228,6 @@ std::string_view XmlElement::attribute(std::string_view wanted) const
         if (wanted == *a)
             return a[1];
     return {};
-}
-
-void XmlScanner::collectNextTextIn(std::string&& room)
-{
-    nextRoom_ = std::move(room);
 }
 
 ScanProblem XmlScanner::scanText(std::string_view document)

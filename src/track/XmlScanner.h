@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,43 +32,30 @@ struct XmlElement {
 };
 
 // Streams an XML document through expat and reports, in document order, start
-// tags (name as written, prefix kept) and text: a text part is everything up to
-// the next markup, with its references resolved and its white space normalised;
-// a CDATA section comes unchanged. Empty parts are not reported. A part that an
-// XML error cuts off is reported with its complete tuples only (completeTuplesOf).
+// tags (name as written, prefix kept), their ends, and the text between
+// markup in pieces: references resolved, every byte in UTF-8, blanks as they
+// stand (TextParts joins and normalises them). Markup, or an error, ends a
+// text part; a CDATA section is a part of its own.
 class XmlScanner {
 public:
     // Start tags of elements that can hold text: an empty-element tag (<name/>)
     // is not one.
     std::function<void(std::string_view name)> onStartTag;
-    std::function<void(std::string&& text)> onContent;
     // Optional, for readers that need the document's structure: every start
     // tag with its attributes, empty-element tags too, and every end of an
     // element (an empty-element tag's right after its start).
     std::function<void(const XmlElement& element)> onElement;
     std::function<void(std::string_view name)> onEndTag;
-    // Optional: the text part being collected grew; text is the part so far,
-    // normalised, without a blank at its end that may still be dropped. CDATA
-    // is not reported.
-    std::function<void(std::string_view text)> onTextGrowth;
-
-    // Collects the next text part in this string, within its reserved room, so
-    // the part's bytes stay in place while it grows and another thread can
-    // read them as they come (onTextGrowth). The string leaves through
-    // onContent, or through onRoomReturned before the part outgrows the room
-    // or when the scan ends first.
-    void collectNextTextIn(std::string&& room);
-    std::function<void(std::string&& room)> onRoomReturned;
-    // Room a text part gets at once when it outgrows 1 MB (the file's size is a
-    // good guess), so a huge coordinate list is not copied each time it doubles.
-    std::size_t largeTextRoom = 0;
+    // A piece of a text part; cdata: it stands in a CDATA section.
+    std::function<void(std::string_view piece, bool cdata)> onText;
+    // The text part that had pieces is over; cut: an XML error ended it.
+    std::function<void(bool cut)> onTextEnd;
 
     ScanProblem scanFile(const std::string& path);
     ScanProblem scanText(std::string_view document);
 
 private:
     class Session;
-    std::optional<std::string> nextRoom_;
 };
 
 } // namespace vt

@@ -1,4 +1,5 @@
 #include "Track.h"
+#include "TextParts.h"
 #include "XmlScanner.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,8 @@ Recorded scan(std::string_view xml)
     Recorded r;
     vt::XmlScanner scanner;
     scanner.onStartTag = [&](std::string_view name) { r.events.push_back("<" + std::string(name)); };
-    scanner.onContent = [&](std::string&& text) { r.events.push_back(std::move(text)); };
+    vt::TextParts parts([&](std::string&& text) { r.events.push_back(std::move(text)); });
+    parts.listenTo(scanner);
     r.problem = scanner.scanText(xml);
     return r;
 }
