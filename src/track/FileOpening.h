@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace vt {
@@ -7,5 +8,9 @@ namespace vt {
 // writes into reads as empty. Reads block again afterwards, as a writer that
 // is there may be slow. -1 with errno set when the file cannot be opened.
 int openWithoutWaiting(const std::string& path);
+
+// Reads until size bytes are in or the file ends: the bytes read, or -1 with
+// errno set.
+long readFully(int fd, char* buffer, std::size_t size);
 
 } // namespace vt

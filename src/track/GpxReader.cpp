@@ -64,24 +64,28 @@ private:
     Tag tagOf(std::string_view name) const
     {
         const std::string_view local = localName(name);
-        const Tag above = parent();
-        if (local == "gpx" && open_.empty())
-            return Tag::Gpx;
-        if (local == "metadata" && above == Tag::Gpx)
-            return Tag::Metadata;
-        if (local == "trk" && above == Tag::Gpx)
-            return Tag::Trk;
-        if (local == "rte" && above == Tag::Gpx)
-            return Tag::Rte;
-        if (local == "trkseg" && above == Tag::Trk)
-            return Tag::Trkseg;
-        if ((local == "trkpt" && above == Tag::Trkseg) || (local == "rtept" && above == Tag::Rte))
-            return Tag::Point;
-        if (local == "ele" && above == Tag::Point)
-            return Tag::Ele;
-        if (local == "name" && (above == Tag::Gpx || above == Tag::Metadata || above == Tag::Trk || above == Tag::Rte))
-            return Tag::Name;
-        return Tag::Other;
+        switch (parent()) {
+        case Tag::Other:
+            return open_.empty() && local == "gpx" ? Tag::Gpx : Tag::Other;
+        case Tag::Gpx:
+            return local == "trk" ? Tag::Trk
+                : local == "rte"  ? Tag::Rte
+                : local == "metadata" ? Tag::Metadata
+                : local == "name" ? Tag::Name
+                                  : Tag::Other;
+        case Tag::Trk:
+            return local == "trkseg" ? Tag::Trkseg : local == "name" ? Tag::Name : Tag::Other;
+        case Tag::Trkseg:
+            return local == "trkpt" ? Tag::Point : Tag::Other;
+        case Tag::Rte:
+            return local == "rtept" ? Tag::Point : local == "name" ? Tag::Name : Tag::Other;
+        case Tag::Point:
+            return local == "ele" ? Tag::Ele : Tag::Other;
+        case Tag::Metadata:
+            return local == "name" ? Tag::Name : Tag::Other;
+        default:
+            return Tag::Other;
+        }
     }
 
     void start(const XmlElement& element)
@@ -216,9 +220,7 @@ private:
     std::string tuple_;
 };
 
-} // namespace
-
-ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream)
+ScanProblem read(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream)
 {
     GpxScan scan(capture, -1);
     ScanProblem problem = scan.run(document, stream);
@@ -232,6 +234,14 @@ ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture, Stream
     }
     scan.finish();
     return problem;
+}
+
+} // namespace
+
+ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream)
+{
+    return readPlainFirst(document, stream,
+        [&capture](const XmlDocument& plainOrNot, StreamedAnalysis* s) { return read(plainOrNot, capture, s); });
 }
 
 } // namespace vt

@@ -162,10 +162,12 @@ private:
 
 ScanProblem readTcx(const XmlDocument& document, SectionCapture& capture)
 {
-    TcxScan scan(capture);
-    const ScanProblem problem = scan.run(document);
-    scan.finish();
-    return problem;
+    return readPlainFirst(document, nullptr, [&capture](const XmlDocument& plainOrNot, StreamedAnalysis*) {
+        TcxScan scan(capture);
+        const ScanProblem problem = scan.run(plainOrNot);
+        scan.finish();
+        return problem;
+    });
 }
 
 } // namespace vt

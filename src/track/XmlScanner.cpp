@@ -1,6 +1,7 @@
 #include "XmlScanner.h"
 
 #include "FileOpening.h"
+#include "PlainXml.h"
 
 #include <expat.h>
 
@@ -230,8 +231,24 @@ std::string_view XmlElement::attribute(std::string_view wanted) const
     return {};
 }
 
+ScanProblem unreadableProblem(int error)
+{
+    ScanProblem problem;
+    problem.kind = ScanProblem::Kind::Unreadable;
+    problem.message = std::strerror(error);
+    return problem;
+}
+
+ScanProblem XmlScanner::plainResult(std::optional<ScanProblem> result)
+{
+    gaveUp_ = !result;
+    return result.value_or(ScanProblem{});
+}
+
 ScanProblem XmlScanner::scanText(std::string_view document)
 {
+    if (plainReader)
+        return plainResult(scanPlainText(document, *this));
     Session session(*this);
     session.feed(document.data(), document.size(), true);
     return session.problem();
@@ -239,16 +256,12 @@ ScanProblem XmlScanner::scanText(std::string_view document)
 
 ScanProblem XmlScanner::scanFile(const std::string& path)
 {
-    const auto unreadable = [](int error) {
-        ScanProblem problem;
-        problem.kind = ScanProblem::Kind::Unreadable;
-        problem.message = std::strerror(error);
-        return problem;
-    };
     const int fd = openWithoutWaiting(path);
     if (fd < 0)
-        return unreadable(errno);
+        return unreadableProblem(errno);
     const FileCloser closer{fd};
+    if (plainReader)
+        return plainResult(scanPlainFile(fd, *this));
     Session session(*this);
     // The file is read straight into the parser's own buffer. A token longer
     // than a piece is read again from its start with each piece, so the next
@@ -260,18 +273,11 @@ ScanProblem XmlScanner::scanFile(const std::string& path)
     for (;;) {
         char* const buffer = session.buffer(chunk);
         if (!buffer)
-            return unreadable(ENOMEM);
-        std::size_t got = 0;
-        while (got < chunk) {
-            const ssize_t n = ::read(fd, buffer + got, chunk - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return unreadable(errno);
-            if (n == 0)
-                break;
-            got += std::size_t(n);
-        }
+            return unreadableProblem(ENOMEM);
+        const long length = readFully(fd, buffer, chunk);
+        if (length < 0)
+            return unreadableProblem(errno);
+        const std::size_t got = std::size_t(length);
         const bool last = got < chunk;
         if (!session.parseBuffer(got, last) || last)
             return session.problem();

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ struct ScanProblem {
 
     explicit operator bool() const { return kind != Kind::None; }
 };
+
+// The problem of a file that cannot be read, errno given.
+ScanProblem unreadableProblem(int error);
 
 // A start tag as onElement sees it; valid only during the call.
 struct XmlElement {
@@ -51,11 +55,19 @@ public:
     // The text part that had pieces is over; cut: an XML error ended it.
     std::function<void(bool cut)> onTextEnd;
 
+    // Read by our own reader of plain documents (PlainXml.h) instead of expat.
+    // When it gives up, the scan ends there and gaveUp() says so: what it
+    // reported is void, and the caller scans again without it.
+    bool plainReader = false;
+    bool gaveUp() const { return gaveUp_; }
+
     ScanProblem scanFile(const std::string& path);
     ScanProblem scanText(std::string_view document);
 
 private:
     class Session;
+    ScanProblem plainResult(std::optional<ScanProblem> result);
+    bool gaveUp_ = false;
 };
 
 } // namespace vt
