@@ -1,6 +1,6 @@
 // Arbitrary documents through every XML reader and the analysis, in memory,
-// and once as a file load (whose KML analysis runs beside the scan), which
-// must capture what one of them captured and analyse it alike.
+// and once as a file load (whose KML or GPX analysis runs beside the scan),
+// which must capture what one of them captured and analyse it alike.
 #include "Track.h"
 #include "TrackAnalysis.h"
 #include "TrackReader.h"

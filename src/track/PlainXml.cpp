@@ -586,10 +586,11 @@ private:
                 return Step::GiveUp;
             std::string_view name = inside.substr(0, equals);
             name = name.substr(0, name.find_last_not_of(" \t\r\n") + 1);
+            const std::size_t first = next;
             while (next < std::size(kParts) && kParts[next] != name)
                 ++next;
-            if (next == std::size(kParts) || (next > 0 && name == "version") || (next == 0 && name != "version"))
-                return Step::GiveUp;
+            if (next == std::size(kParts) || (first == 0 && next != 0))
+                return Step::GiveUp; // an unknown part, one out of order, or no version first
             inside.remove_prefix(equals + 1);
             inside.remove_prefix(std::min(inside.size(), inside.find_first_not_of(" \t\r\n")));
             if (inside.empty() || (inside[0] != '"' && inside[0] != '\''))

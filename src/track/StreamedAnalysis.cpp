@@ -78,12 +78,15 @@ std::string StreamedAnalysis::finish(bool cut)
 
 void StreamedAnalysis::abandon()
 {
+    abandoned_ = true;
     growing_.abandon();
+    if (result_.valid())
+        result_.wait();
 }
 
 std::optional<TrackAnalysis> StreamedAnalysis::take(const std::string& captured)
 {
-    if (!result_.valid())
+    if (!result_.valid() || abandoned_)
         return std::nullopt;
     growing_.abandon(); // a text still open at the end of the scan was never captured
     std::optional<TrackAnalysis> analysis = result_.get();

@@ -26,9 +26,12 @@ public:
     void append(std::string_view tuples);            // ready tuples, a blank after each
     void appendNormalised(std::string_view piece);   // a piece of a text part (appendNormalised)
     // The text is complete (cut: an XML error ended it, so only its complete
-    // tuples count). The reader keeps it, with no blank at either end.
+    // tuples count), with no blank at either end. The reader keeps it where it
+    // is, as the analysis may still read it, until take or abandon.
     std::string finish(bool cut);
-    void abandon();                                  // the text written is not the one captured
+    // The text written is not the one captured: the analysis is stopped, or
+    // waited for, so the text may go.
+    void abandon();
 
     // The analysis of `captured`, when it is the text streamed here (the same
     // bytes, not a copy); else nothing.
@@ -41,6 +44,7 @@ private:
     GrowingText growing_;
     std::string text_;
     std::string outgrownRoom_; // still read by the analysis until it gives up
+    bool abandoned_ = false;
     double resolution_;
     AnalysisOptions options_;
     std::future<std::optional<TrackAnalysis>> result_;

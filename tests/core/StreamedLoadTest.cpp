@@ -78,12 +78,30 @@ std::string kml(const std::string& coordinates)
     return "<kml><Placemark><LineString><coordinates>" + coordinates + "</coordinates></LineString></Placemark></kml>";
 }
 
+// The same points as a GPX track segment.
+std::string gpx(const std::string& tuples, const std::string& afterPoint = {}, std::size_t every = 0)
+{
+    std::string out = "<?xml version=\"1.0\"?>\n<gpx><trk><trkseg>\n";
+    std::size_t n = 0;
+    for (std::size_t at = 0; at < tuples.size();) {
+        const std::size_t end = tuples.find(' ', at);
+        const std::string tuple = tuples.substr(at, end - at);
+        const std::size_t c1 = tuple.find(','), c2 = tuple.find(',', c1 + 1);
+        out += "<trkpt lat=\"" + tuple.substr(c1 + 1, c2 - c1 - 1) + "\" lon=\"" + tuple.substr(0, c1) + "\"><ele>"
+            + tuple.substr(c2 + 1) + "</ele></trkpt>\n";
+        if (every && ++n % every == 0)
+            out += afterPoint;
+        at = end == std::string::npos ? tuples.size() : end + 1;
+    }
+    return out + "</trkseg></trk></gpx>\n";
+}
+
 } // namespace
 
 TEST(StreamedLoad, EveryFixtureAndSection)
 {
     for (const auto& entry : std::filesystem::directory_iterator(VT_TEST_DATA))
-        if (entry.path().extension() == ".kml")
+        if (entry.path().extension() != ".kmz")
             for (int section = 1; section <= 3; ++section)
                 expectStreamedEqualsPlain(entry.path().string(), section);
 }
@@ -107,6 +125,30 @@ TEST(StreamedLoad, LayoutsThatStopOrEndTheStream)
     for (const std::string& body : cases) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << body;
         expectStreamedEqualsPlain(path, 1);
+    }
+    std::remove(path.c_str());
+}
+
+// A GPX segment is streamed as its points are read; where the plain reader
+// gives up, expat reads the file again and the stream is not used.
+TEST(StreamedLoad, GpxSegmentsWholeWhetherStreamedOrNot)
+{
+    const std::string tuples = ride(60000, " ");
+    const std::string expected = tuples.substr(0, tuples.size() - 1);
+    const std::string cases[] = {
+        gpx(tuples),
+        gpx(tuples, "<?note after many points?>", 40000),                 // for expat, late in the file
+        gpx(tuples, "<extensions><hr>120</hr></extensions><!-- c -->", 7), // other elements between the points
+    };
+    const std::string path = testing::TempDir() + "velotrace-streamed.gpx";
+    for (const std::string& body : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << body;
+        expectStreamedEqualsPlain(path, 1);
+        vt::Track track;
+        track.capture.FSection = 1;
+        track.load(path, 1.5);
+        EXPECT_EQ(track.capture.FCoordText, expected);
+        EXPECT_FALSE(track.problem);
     }
     std::remove(path.c_str());
 }
