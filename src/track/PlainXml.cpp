@@ -52,6 +52,17 @@ constexpr auto kNameChars = [] {
     return kinds;
 }();
 
+// Names are short: compared here rather than by a call to memcmp.
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 bool isCharValue(unsigned long c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
@@ -336,8 +347,8 @@ private:
             return q + nameLength == end_ ? past() : Step::GiveUp;
         const std::string_view name(q, nameLength);
         q += nameLength;
-        attributeText_.clear();
-        attributeEnds_.clear();
+        attributes_.clear();
+        valueText_.clear();
         bool empty = false;
         for (;;) {
             const char* const afterName = q;
@@ -368,15 +379,15 @@ private:
         return Step::Done;
     }
 
-    // name = "value", appended to attributeText_ as two strings, each ended by
-    // a null character.
+    // name = "value". A plain value is seen where it stands; one with
+    // references or blanks other than spaces is written out in valueText_.
     Step attribute(const char*& p)
     {
         constexpr std::size_t kMostAttributes = 64;
         const std::size_t nameLength = nameAt(p);
         if (nameLength == 0)
             return p + nameLength == end_ ? past() : Step::GiveUp;
-        if (attributeEnds_.size() / 2 == kMostAttributes)
+        if (attributes_.size() == kMostAttributes)
             return Step::GiveUp;
         const std::string_view name(p, nameLength);
         const char* q = skipBlanks(p + nameLength, end_);
@@ -387,71 +398,60 @@ private:
         q = skipBlanks(q + 1, end_);
         if (q == end_)
             return past();
-        const char quote = *q;
+        const char quote = *q++;
         if (quote != '"' && quote != '\'')
             return Step::GiveUp;
-        for (std::size_t i = 0; i < attributeEnds_.size(); i += 2) {
-            const std::size_t from = i == 0 ? 0 : attributeEnds_[i - 1] + 1;
-            if (attributeEnds_[i] - from == nameLength && std::equal(name.begin(), name.end(), attributeText_.begin() + std::ptrdiff_t(from)))
+        for (const Attribute& earlier : attributes_)
+            if (sameName(earlier.name, name))
                 return Step::GiveUp; // an attribute given twice
-        }
-        attributeText_.append(name);
-        attributeEnds_.push_back(attributeText_.size());
-        attributeText_ += '\0';
-        ++q;
-        // Most values are plain: taken whole up to the quote.
         const char* const quoteAt = static_cast<const char*>(std::memchr(q, quote, std::size_t(end_ - q)));
-        if (quoteAt && std::none_of(q, quoteAt, [](char c) { return kValueStops[static_cast<unsigned char>(c)]; })) {
-            attributeText_.append(q, quoteAt);
-            q = quoteAt;
+        if (!quoteAt)
+            return past();
+        if (std::none_of(q, quoteAt, [](char c) { return kValueStops[static_cast<unsigned char>(c)]; })) {
+            attributes_.push_back({name, std::string_view(q, std::size_t(quoteAt - q)), 0, 0});
+            p = quoteAt + 1;
+            return Step::Done;
         }
-        for (;;) {
-            if (q == end_)
-                return past();
+        const std::size_t from = valueText_.size();
+        while (q < quoteAt) {
             const auto c = static_cast<unsigned char>(*q);
-            if (c == static_cast<unsigned char>(quote)) {
-                ++q;
-                break;
-            }
             if (c == '<')
                 return Step::GiveUp;
             if (c == '&') {
-                if (const Step step = resolve(q, attributeText_); step != Step::Done)
+                if (const Step step = resolve(q, valueText_); step != Step::Done)
                     return step;
                 continue;
             }
             if (c >= 0x80) {
-                const int length = utf8Length(reinterpret_cast<const unsigned char*>(q), reinterpret_cast<const unsigned char*>(end_));
+                const int length = utf8Length(reinterpret_cast<const unsigned char*>(q), reinterpret_cast<const unsigned char*>(quoteAt));
                 if (length <= 0)
-                    return length == 0 ? Step::GiveUp : past();
-                attributeText_.append(q, std::size_t(length));
+                    return Step::GiveUp;
+                valueText_.append(q, std::size_t(length));
                 q += length;
                 continue;
             }
             if (c < 0x20 && !isBlank(char(c)))
                 return Step::GiveUp;
             // Line ends and tabs read as spaces, CR-LF as one.
-            if (c == '\r' && q + 1 < end_ && q[1] == '\n')
+            if (c == '\r' && q + 1 < quoteAt && q[1] == '\n')
                 ++q;
-            attributeText_ += c < 0x20 ? ' ' : char(c);
+            valueText_ += c < 0x20 ? ' ' : char(c);
             ++q;
         }
-        attributeEnds_.push_back(attributeText_.size());
-        attributeText_ += '\0';
-        p = q;
+        attributes_.push_back({name, {}, from, valueText_.size()});
+        p = quoteAt + 1;
         return Step::Done;
     }
 
     void report(std::string_view name, bool empty)
     {
-        attributes_.clear();
-        for (std::size_t i = 0; i < attributeEnds_.size(); ++i)
-            attributes_.push_back(attributeText_.data() + (i == 0 ? 0 : attributeEnds_[i - 1] + 1));
-        attributes_.push_back(nullptr);
+        reported_.clear();
+        for (const Attribute& a : attributes_)
+            reported_.push_back({a.name, a.value.data() ? a.value : std::string_view(valueText_).substr(a.from, a.to - a.from)});
         openStarts_.push_back(openNames_.size());
         openNames_.append(name);
         if (out_.onElement)
-            out_.onElement(XmlElement{name, empty, attributes_.data()});
+            out_.onElement(XmlElement{name, empty, reported_});
         if (!empty && out_.onStartTag)
             out_.onStartTag(name);
         if (empty)
@@ -476,7 +476,7 @@ private:
         const std::size_t nameLength = nameAt(q);
         if (q + nameLength == end_)
             return past();
-        if (std::string_view(q, nameLength) != std::string_view(openNames_).substr(openStarts_.back()))
+        if (!sameName(std::string_view(q, nameLength), std::string_view(openNames_).substr(openStarts_.back())))
             return Step::GiveUp;
         q = skipBlanks(q + nameLength, end_);
         if (q == end_)
@@ -623,9 +623,16 @@ private:
     bool inText_ = false;
     std::string openNames_;              // the names of the open elements, one after the other
     std::vector<std::size_t> openStarts_; // where each begins in openNames_
-    std::string attributeText_;
-    std::vector<std::size_t> attributeEnds_;
-    std::vector<const char*> attributes_;
+    // The start tag's attributes while it is read: the value where it stands,
+    // else [from, to) of valueText_, which may still move.
+    struct Attribute {
+        std::string_view name;
+        std::string_view value;
+        std::size_t from, to;
+    };
+    std::vector<Attribute> attributes_;
+    std::string valueText_;
+    std::vector<XmlAttribute> reported_;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Blanks.h"
 #include "CutText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -53,8 +54,8 @@ void TextParts::add(std::string_view piece, bool cdata)
     cdata_ = cdata;
     if (cdata)
         text_.append(piece);
-    else
-        appendNormalised(text_, piece);
+    else if (!text_.empty() || !std::all_of(piece.begin(), piece.end(), isBlank))
+        appendNormalised(text_, piece); // blanks at the start of a part are dropped anyway
 }
 
 void TextParts::end(bool cut)

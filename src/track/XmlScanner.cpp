@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -162,7 +163,10 @@ private:
         Session& s = of(user);
         s.endText();
         s.anyElement_ = true;
-        const XmlElement element{name, isEmptyElementTag(s.parser_), attributes};
+        s.attributes_.clear();
+        for (const XML_Char** a = attributes; *a; a += 2)
+            s.attributes_.push_back({a[0], a[1]});
+        const XmlElement element{name, isEmptyElementTag(s.parser_), s.attributes_};
         if (s.owner_.onElement)
             s.owner_.onElement(element);
         if (s.owner_.onStartTag && !element.empty)
@@ -215,6 +219,7 @@ private:
     XmlScanner& owner_;
     XML_Parser parser_;
     bool inText_ = false; // a piece of text came since the last markup
+    std::vector<XmlAttribute> attributes_;
     bool inCdata_ = false;
     bool anyElement_ = false;
     std::size_t fed_ = 0;
@@ -225,9 +230,9 @@ private:
 
 std::string_view XmlElement::attribute(std::string_view wanted) const
 {
-    for (const char* const* a = attributes; a && *a; a += 2)
-        if (wanted == *a)
-            return a[1];
+    for (const XmlAttribute& a : attributes)
+        if (a.name == wanted)
+            return a.value;
     return {};
 }
 

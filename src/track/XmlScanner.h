@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,13 +26,18 @@ struct ScanProblem {
 // The problem of a file that cannot be read, errno given.
 ScanProblem unreadableProblem(int error);
 
+struct XmlAttribute {
+    std::string_view name;
+    std::string_view value; // references resolved, blanks read as spaces
+};
+
 // A start tag as onElement sees it; valid only during the call.
 struct XmlElement {
-    std::string_view name;          // as written, prefix kept
-    bool empty = false;             // an empty-element tag (<name/>): no text follows
-    const char* const* attributes;  // name, value, name, value, ..., null
+    std::string_view name;  // as written, prefix kept
+    bool empty = false;     // an empty-element tag (<name/>): no text follows
+    std::span<const XmlAttribute> attributes;
 
-    // The attribute's value as written (references resolved); empty when missing.
+    // The attribute's value; empty when missing.
     std::string_view attribute(std::string_view wanted) const;
 };
 

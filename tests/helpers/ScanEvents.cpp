@@ -16,8 +16,8 @@ ScanEvents record(bool plainReader, const std::function<ScanProblem(XmlScanner&)
     parts.listenTo(scanner);
     scanner.onElement = [&](const XmlElement& e) {
         std::string line = "<" + std::string(e.name);
-        for (const char* const* a = e.attributes; *a; a += 2)
-            line += " " + std::string(a[0]) + "=" + a[1];
+        for (const XmlAttribute& a : e.attributes)
+            line += " " + std::string(a.name) + "=" + std::string(a.value);
         r.events.push_back(line + (e.empty ? "/" : ""));
     };
     scanner.onEndTag = [&](std::string_view name) { r.events.push_back("</" + std::string(name)); };
