@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <string>
@@ -16,7 +18,8 @@ struct ProcessResult {
 // Runs the real binary, as a user would from a shell.
 ProcessResult velotrace(const std::string& arguments)
 {
-    const std::string errFile = testing::TempDir() + "velotrace-stderr.txt";
+    // ctest runs each test in a process of its own, side by side.
+    const std::string errFile = testing::TempDir() + "velotrace-stderr-" + std::to_string(getpid()) + ".txt";
     const std::string command = std::string(VT_BINARY) + " " + arguments + " 2>" + errFile;
     ProcessResult run{};
     FILE* pipe = popen(command.c_str(), "r");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -22,7 +24,8 @@ vt::Track load(const std::string& path, int section = 1, double resolution = 1.5
 class TempKml {
 public:
     explicit TempKml(const std::string& body)
-        : path_(testing::TempDir() + "velotrace-" + std::to_string(counter_++) + ".kml")
+        // ctest runs each test in a process of its own, side by side.
+        : path_(testing::TempDir() + "velotrace-" + std::to_string(getpid()) + "-" + std::to_string(counter_++) + ".kml")
     {
         std::ofstream(path_, std::ios::binary) << body;
     }
