@@ -90,9 +90,10 @@ void TForm1::FormCreate()
     const vt::SettingsFile::CalculatorSettings settings = vt::SettingsFile(FIniPath).readGeneral(settingsSeparator());
     GroupBox1->showSettings(settings);
     JvValidateEdit2->setValue(settings.res);
+    createMapBridge(); // before the language, whose texts include the Map menu's
     FLanguage->applySaved(vt::SettingsFile(FIniPath).readLanguage().value_or(vt::kBuiltInLanguage));
+    enableLayerBoxesOfTheMap(); // the language set the boxes' tooltips back to their design
     ZoomLabel->setText(QStringLiteral("100%"));
-    createMapBridge();
     createNavigation();
     createTrackLoader();
 }
@@ -155,6 +156,7 @@ void TForm1::LanguageItemClick(QAction* Item)
     if (const auto chosen = FLanguage->choose(Item))
         if (const auto failure = vt::SettingsFile(FIniPath).writeLanguage(*chosen))
             FHooks.messages(this, vt::MessageKind::Error, *failure);
+    enableLayerBoxesOfTheMap();
 }
 
 // Export and About.

@@ -90,7 +90,7 @@ TEST_F(LanguageMenu, BackToTheBuiltInLanguageRestoresEveryDesignText)
     TForm1& w = openWindow();
     const auto snapshot = [&w] {
         const QAbstractItemModel* model = w.ListView1->model();
-        return QStringList{w.OpenFile1->text(), w.Files1->title(), w.ToolbarButton976->toolTip(), w.CheckBox2->text(),
+        return QStringList{w.OpenFile1->text(), w.Files1->title(), w.Map1->title(), w.ToolbarButton976->toolTip(), w.CheckBox2->text(),
                            model->headerData(1, Qt::Horizontal).toString(), w.PageControl2->tabText(1),
                            w.GroupBox1->RadioGroup1->title(), w.GroupBox1->RadioGroup1->item(1)->text(),
                            w.Memo3->toPlainText(), w.ClearInfoBox2->text(), w.Toolbar971->windowTitle()};
@@ -102,11 +102,13 @@ TEST_F(LanguageMenu, BackToTheBuiltInLanguageRestoresEveryDesignText)
         EXPECT_NE(german[i], design[i]) << design[i].toStdString();
     EXPECT_EQ(w.ToolbarButton976->toolTip(), "Zoom verkleinern");
     EXPECT_EQ(w.PageControl2->tabText(1), "Kalorienrechner");
+    EXPECT_EQ(w.Map1->title(), "Karte");
+    EXPECT_EQ(w.CheckBoxTraffic->toolTip(), "Needs Google Maps") << "the hint of the map without Google stays";
     EXPECT_EQ(w.Memo3->document()->findBlockByNumber(1).text(), "----------------------") << "lines without words stay";
 
     choose(w, 0);
     EXPECT_EQ(snapshot(), design);
-    EXPECT_EQ(design[2], "Decrease ZOOM ");
+    EXPECT_EQ(design[3], "Decrease ZOOM ");
 }
 
 TEST_F(LanguageMenu, IgnoredLabelsKeepTheirTexts)
