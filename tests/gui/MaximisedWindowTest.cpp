@@ -69,11 +69,11 @@ protected:
                         QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height())},
             environment);
         ASSERT_TRUE(server->started());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); }, 30000))
             << "Xvfb did not start";
         manager = std::make_unique<Running>(QStringLiteral("openbox"), QStringList{}, environment);
         ASSERT_TRUE(manager->started());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, display).contains(QLatin1String("window id")); }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, display).contains(QLatin1String("window id")); }, 30000))
             << "openbox did not start";
     }
 
