@@ -15,6 +15,6 @@ int main(int argc, char* argv[])
     }
     const std::string out = argv[2];
     const std::size_t points = std::strtoull(argv[1], nullptr, 10);
-    std::ofstream(out, std::ios::binary) << (out.ends_with(".gpx") ? vt::bench::makeGpxRide(points) : vt::bench::makeRide(points));
+    std::ofstream(out, std::ios::binary) << vt::bench::makeRideFor(out, points);
     return 0;
 }

@@ -61,11 +61,16 @@ std::string makeGpxRide(std::size_t points)
     return gpx;
 }
 
+std::string makeRideFor(const std::string& path, std::size_t points)
+{
+    return path.ends_with(".gpx") ? makeGpxRide(points) : makeRide(points);
+}
+
 void ensureRide(const std::string& path, std::size_t points)
 {
     if (std::filesystem::exists(path))
         return;
-    std::ofstream(path, std::ios::binary) << makeRide(points);
+    std::ofstream(path, std::ios::binary) << makeRideFor(path, points);
 }
 
 std::string ridePath(std::size_t points)

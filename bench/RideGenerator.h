@@ -11,7 +11,10 @@ std::string makeRide(std::size_t points);
 // The same ride as one GPX track segment: one trkpt with its ele per point.
 std::string makeGpxRide(std::size_t points);
 
-// Writes makeRide(points) to path unless a file of that name exists already.
+// The ride as GPX when the path ends in ".gpx", else as KML.
+std::string makeRideFor(const std::string& path, std::size_t points);
+
+// Writes makeRideFor(path, points) to path unless a file of that name exists already.
 void ensureRide(const std::string& path, std::size_t points);
 
 // The generated ride of `points` tuples, "velotrace-ride-POINTS.kml" in the

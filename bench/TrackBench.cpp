@@ -1,5 +1,6 @@
 #include "RideGenerator.h"
 #include "Track.h"
+#include "XmlScanner.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,28 @@ void BM_LoadTrackSummaryOnly(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LoadTrackSummaryOnly)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The GPX ride through the plain reader (argument 1) and through expat (0),
+// with handlers that only count: the scanners' own cost.
+void BM_ScanGpx(benchmark::State& state)
+{
+    std::string path = vt::bench::ridePath(1'000'000);
+    path.replace(path.size() - 4, 4, ".gpx");
+    vt::bench::ensureRide(path, 1'000'000);
+    for (auto _ : state) {
+        vt::XmlScanner scanner;
+        scanner.plainReader = state.range(0) == 1;
+        std::size_t events = 0;
+        scanner.onElement = [&](const vt::XmlElement& element) { events += element.attributes.size(); };
+        scanner.onEndTag = [&](std::string_view) { ++events; };
+        scanner.onText = [&](std::string_view, bool) { ++events; };
+        scanner.onTextEnd = [&](bool) { ++events; };
+        if (scanner.scanFile(path) || scanner.gaveUp())
+            state.SkipWithError("the ride did not scan");
+        benchmark::DoNotOptimize(events);
+    }
+}
+BENCHMARK(BM_ScanGpx)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
