@@ -10,6 +10,7 @@
 #include "Track.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -66,32 +67,59 @@ struct LeafletPane {
     QWebEnginePage* page() { return view.page(); }
 };
 
-std::string leafletPage(std::size_t points)
+vt::LeafletMap leafletMap(std::size_t points)
 {
     vt::Track track;
     track.capture.FSection = 1;
     track.load(vt::bench::ridePath(points), 1.5, {false, true});
-    return vt::assembleLeafletPage(vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource)),
+    return vt::assembleLeafletMap(vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource)),
         track.capture.FCoordText, track.analysis.pairs);
+}
+
+// Hands the map to the page and waits until the page is ready, has its
+// route and has painted it.
+void showRoute(LeafletPane& pane, const vt::LeafletMap& map)
+{
+    QEventLoop completed;
+    QObject::connect(&pane.bridge, &vt::MapBridge::documentCompleted, &completed, &QEventLoop::quit);
+    pane.bridge.loadPage(map.page, map.route);
+    completed.exec();
+    QDeadlineTimer patience(60'000);
+    while (!evaluate(pane.page(), QStringLiteral("routeData !== null")).toBool()) {
+        if (patience.hasExpired())
+            qFatal("the page did not get its route");
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    waitForFrame(pane.page());
+}
+
+// The load's worker prepares the page and its route; not part of the
+// hand-over below.
+void BM_LeafletMapAssembled(benchmark::State& state)
+{
+    vt::Track track;
+    track.capture.FSection = 1;
+    track.load(vt::bench::ridePath(std::size_t(state.range(0))), 1.5, {false, true});
+    const std::string templateText = vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vt::assembleLeafletMap(templateText, track.capture.FCoordText, track.analysis.pairs));
 }
 
 // From loadPage until the page is ready and has painted the route.
 void BM_LeafletRouteDrawn(benchmark::State& state)
 {
-    const std::string page = leafletPage(std::size_t(state.range(0)));
+    const vt::LeafletMap map = leafletMap(std::size_t(state.range(0)));
     LeafletPane pane;
     for (auto _ : state) {
-        QEventLoop completed;
-        QObject::connect(&pane.bridge, &vt::MapBridge::documentCompleted, &completed, &QEventLoop::quit);
         QElapsedTimer clock;
         clock.start();
-        pane.bridge.loadPage(page);
-        completed.exec();
-        waitForFrame(pane.page());
+        showRoute(pane, map);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
     state.counters["browser_MB"] = rendererMemoryMB(pane.page());
-    state.counters["page_MB"] = double(page.size()) / 1e6;
+    state.counters["page_MB"] = double(map.page.size()) / 1e6;
+    state.counters["route_MB"] = double(map.route.size()) / 1e6;
+    state.counters["points_drawn"] = evaluate(pane.page(), QStringLiteral("[].concat.apply([], routeLine.getLatLngs()).length")).toDouble();
 }
 
 // One step with the route on screen: the step's own work and the frame
@@ -99,11 +127,7 @@ void BM_LeafletRouteDrawn(benchmark::State& state)
 void mapStep(benchmark::State& state, const QString& step, const QString& back)
 {
     LeafletPane pane;
-    QEventLoop completed;
-    QObject::connect(&pane.bridge, &vt::MapBridge::documentCompleted, &completed, &QEventLoop::quit);
-    pane.bridge.loadPage(leafletPage(std::size_t(state.range(0))));
-    completed.exec();
-    waitForFrame(pane.page());
+    showRoute(pane, leafletMap(std::size_t(state.range(0))));
     bool forth = true;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -127,6 +151,7 @@ void BM_LeafletZoomStep(benchmark::State& state)
     mapStep(state, QStringLiteral("map.zoomIn(1, {animate: false})"), QStringLiteral("map.zoomOut(1, {animate: false})"));
 }
 
+BENCHMARK(BM_LeafletMapAssembled)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletRouteDrawn)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletPanStep)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletZoomStep)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

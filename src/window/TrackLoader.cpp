@@ -20,10 +20,13 @@ LoadedTrack runLoad(const TrackLoadRequest& request)
         result.track.load(request.path, request.resolution, options);
         const TrackAnalysis& analysis = result.track.analysis;
         result.profile = chartHeights(analysis.rows);
-        if (!analysis.error && !analysis.pairs.empty())
-            result.page = request.leafletPage
-                ? assembleLeafletPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs)
-                : assembleMapPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs, request.apiKey);
+        if (!analysis.error && !analysis.pairs.empty() && request.leafletPage) {
+            LeafletMap map = assembleLeafletMap(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs);
+            result.page = std::move(map.page);
+            result.route = std::move(map.route);
+        } else if (!analysis.error && !analysis.pairs.empty()) {
+            result.page = assembleMapPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs, request.apiKey);
+        }
     } catch (const std::bad_alloc&) {
         // Half a track is no track: the user learns why nothing was loaded.
         result = LoadedTrack{};

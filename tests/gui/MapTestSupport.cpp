@@ -109,12 +109,12 @@ std::string mapPageOf(const QString& kmlPath, int section, std::string_view apiK
     return vt::assembleMapPage(vt::LoadMapTemplate(), track.capture.FCoordText, track.analysis.pairs, apiKey);
 }
 
-std::string leafletPageOf(const QString& kmlPath)
+vt::LeafletMap leafletMapOf(const QString& kmlPath)
 {
     vt::Track track;
     track.capture.FSection = 1;
     track.load(kmlPath.toStdString(), 1.5);
-    return vt::assembleLeafletPage(vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource)),
+    return vt::assembleLeafletMap(vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource)),
         track.capture.FCoordText, track.analysis.pairs);
 }
 
