@@ -7,6 +7,7 @@
 #include "MapPageScheme.h"
 #include "MapTemplate.h"
 #include "RideGenerator.h"
+#include "RouteData.h"
 #include "Track.h"
 
 #include <QApplication>
@@ -67,18 +68,29 @@ struct LeafletPane {
     QWebEnginePage* page() { return view.page(); }
 };
 
-vt::LeafletMap leafletMap(std::size_t points)
+struct LeafletMap {
+    std::string page;
+    std::string route;
+};
+
+std::vector<vt::RoutePoint> routeOf(std::size_t points)
 {
     vt::Track track;
     track.capture.FSection = 1;
     track.load(vt::bench::ridePath(points), 1.5, {false, true});
-    return vt::assembleLeafletMap(vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource)),
-        track.capture.FCoordText, track.analysis.pairs);
+    return vt::routePoints(track.capture.FCoordText, track.analysis.pairs);
+}
+
+LeafletMap leafletMap(std::size_t points)
+{
+    const std::vector<vt::RoutePoint> route = routeOf(points);
+    return {vt::assembleLeafletPage(vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource)), route),
+        vt::routeData(route)};
 }
 
 // Hands the map to the page and waits until the page is ready, has its
 // route and has painted it.
-void showRoute(LeafletPane& pane, const vt::LeafletMap& map)
+void showRoute(LeafletPane& pane, const LeafletMap& map)
 {
     QEventLoop completed;
     QObject::connect(&pane.bridge, &vt::MapBridge::documentCompleted, &completed, &QEventLoop::quit);
@@ -93,22 +105,19 @@ void showRoute(LeafletPane& pane, const vt::LeafletMap& map)
     waitForFrame(pane.page());
 }
 
-// The load's worker prepares the page and its route; not part of the
-// hand-over below.
-void BM_LeafletMapAssembled(benchmark::State& state)
+// The load's worker prepares the route's data from its points; not part of
+// the hand-over below.
+void BM_LeafletRouteData(benchmark::State& state)
 {
-    vt::Track track;
-    track.capture.FSection = 1;
-    track.load(vt::bench::ridePath(std::size_t(state.range(0))), 1.5, {false, true});
-    const std::string templateText = vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource));
+    const std::vector<vt::RoutePoint> route = routeOf(std::size_t(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(vt::assembleLeafletMap(templateText, track.capture.FCoordText, track.analysis.pairs));
+        benchmark::DoNotOptimize(vt::routeData(route));
 }
 
 // From loadPage until the page is ready and has painted the route.
 void BM_LeafletRouteDrawn(benchmark::State& state)
 {
-    const vt::LeafletMap map = leafletMap(std::size_t(state.range(0)));
+    const LeafletMap map = leafletMap(std::size_t(state.range(0)));
     LeafletPane pane;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -151,7 +160,7 @@ void BM_LeafletZoomStep(benchmark::State& state)
     mapStep(state, QStringLiteral("map.zoomIn(1, {animate: false})"), QStringLiteral("map.zoomOut(1, {animate: false})"));
 }
 
-BENCHMARK(BM_LeafletMapAssembled)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeafletRouteData)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletRouteDrawn)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletPanStep)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletZoomStep)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,11 @@
 #pragma once
+#include "RouteLevels.h"
 #include "TextSpan.h"
 
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vt {
 
@@ -13,18 +15,15 @@ inline constexpr char kLeafletTemplateResource[] = ":/map/leaflet/page.html";
 // The line of the template the route's frame replaces.
 inline constexpr std::string_view kRouteMarker = "/*ROUTE*/";
 
-// The Leaflet page and the route it fetches from its own scheme (routeData):
-// a million points in the page's text took seconds to parse.
-struct LeafletMap {
-    std::string page;
-    std::string route;
-};
+// The points of one section's coordinate pairs (spans into coordText, all
+// numbers), as the page's script would read them.
+std::vector<RoutePoint> routePoints(std::string_view coordText, std::span<const CoordinatePair> pairs);
 
-// The Leaflet map for the coordinate pairs of one section (spans into
-// coordText, all numbers). The page's route marker line becomes the route's
-// frame: the start point's latitude and longitude, then south, west, north
-// and east of its bounds. No pair gives no map (two empty texts).
-LeafletMap assembleLeafletMap(std::string_view templateText, std::string_view coordText,
-    std::span<const CoordinatePair> pairs);
+// The Leaflet page for a route: the template with its route marker line
+// replaced by the route's frame, the start point's latitude and longitude,
+// then south, west, north and east of its bounds. The page fetches the
+// points themselves (routeData) from its own scheme: a million of them in
+// its text took seconds to parse. No point gives no page (an empty text).
+std::string assembleLeafletPage(std::string_view templateText, std::span<const RoutePoint> route);
 
 } // namespace vt

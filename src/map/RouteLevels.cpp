@@ -22,54 +22,32 @@ Projected project(const RoutePoint& point)
     return {(point.lng + 180) / 360, 0.5 - std::log((1 + sine) / (1 - sine)) / (4 * std::numbers::pi)};
 }
 
-double squaredDistance(const Projected& a, const Projected& b)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    return dx * dx + dy * dy;
-}
-
-double squaredSegmentDistance(const Projected& p, const Projected& a, const Projected& b)
-{
-    double x = a.x, y = a.y;
-    const double dx = b.x - x, dy = b.y - y;
-    const double length = dx * dx + dy * dy;
-    if (length > 0) {
-        const double t = std::clamp(((p.x - x) * dx + (p.y - y) * dy) / length, 0.0, 1.0);
-        x += t * dx;
-        y += t * dy;
-    }
-    return (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
-}
-
-// Points closer than the tolerance to the last one kept go first; it is
-// cheap and leaves Douglas-Peucker far fewer points at coarse zooms.
-std::vector<std::uint32_t> radialPass(std::span<const Projected> points, double squaredTolerance)
-{
-    std::vector<std::uint32_t> kept{0};
-    for (std::uint32_t i = 1; i < points.size(); ++i)
-        if (squaredDistance(points[i], points[kept.back()]) > squaredTolerance)
-            kept.push_back(i);
-    if (kept.back() != points.size() - 1)
-        kept.push_back(std::uint32_t(points.size() - 1));
-    return kept;
-}
-
 // Douglas-Peucker over the candidates, with a stack of its own so that a
-// long route cannot exhaust the thread's.
+// long route cannot exhaust the thread's. The candidates' points are copied
+// side by side first: the scans over them are most of the work.
 std::vector<std::uint32_t> douglasPeucker(
-    std::span<const Projected> points, const std::vector<std::uint32_t>& candidates, double squaredTolerance)
+    std::span<const Projected> route, const std::vector<std::uint32_t>& candidates, double squaredTolerance)
 {
+    std::vector<Projected> points(candidates.size());
+    std::transform(candidates.begin(), candidates.end(), points.begin(), [&](std::uint32_t i) { return route[i]; });
     std::vector<char> keep(candidates.size(), 0);
     keep.front() = keep.back() = 1;
     std::vector<std::pair<std::size_t, std::size_t>> spans{{0, candidates.size() - 1}};
     while (!spans.empty()) {
         const auto [first, last] = spans.back();
         spans.pop_back();
+        const Projected a = points[first];
+        const double dx = points[last].x - a.x, dy = points[last].y - a.y;
+        const double length = dx * dx + dy * dy;
+        const double inverse = length > 0 ? 1 / length : 0;
         double farthest = 0;
         std::size_t at = first;
         for (std::size_t i = first + 1; i < last; ++i) {
-            const double d
-                = squaredSegmentDistance(points[candidates[i]], points[candidates[first]], points[candidates[last]]);
+            const double px = points[i].x - a.x, py = points[i].y - a.y;
+            // The distance to the segment: to the nearest of its points.
+            const double t = std::clamp((px * dx + py * dy) * inverse, 0.0, 1.0);
+            const double ex = px - t * dx, ey = py - t * dy;
+            const double d = ex * ex + ey * ey;
             if (d > farthest) {
                 farthest = d;
                 at = i;
@@ -111,24 +89,31 @@ std::vector<RouteChunk> chunksOf(std::span<const RoutePoint> route, const std::v
 
 std::vector<RouteLevel> routeLevels(std::span<const RoutePoint> route)
 {
-    std::vector<RouteLevel> levels;
     if (route.empty())
-        return levels;
+        return {};
     std::vector<Projected> projected(route.size());
     std::transform(route.begin(), route.end(), projected.begin(), project);
-    for (int zoom = 0; zoom <= kRouteMaxZoom; ++zoom) {
+    // Each level simplifies the one a zoom deeper, so the work shrinks with
+    // the levels; the tolerances halve with the zoom, so what the levels
+    // leave out adds up to less than twice the tolerance of the coarsest.
+    std::vector<std::vector<std::uint32_t>> simplified(kRouteDeepestSimplifiedZoom + 1);
+    std::vector<std::uint32_t> every(route.size());
+    std::iota(every.begin(), every.end(), 0u);
+    const std::vector<std::uint32_t>* finer = &every;
+    for (int zoom = kRouteDeepestSimplifiedZoom; zoom >= 0; --zoom) {
         const double tolerance = kRouteTolerancePixels / (256 * std::ldexp(1.0, zoom));
-        const double squared = tolerance * tolerance;
-        std::vector<std::uint32_t> points = douglasPeucker(projected, radialPass(projected, squared), squared);
-        const bool last = points.size() * 4 > route.size() * 3;
-        if (last) {
-            points.resize(route.size());
-            std::iota(points.begin(), points.end(), 0u);
-        }
-        levels.push_back({points, chunksOf(route, points)});
-        if (last)
-            break;
+        simplified[std::size_t(zoom)] = douglasPeucker(projected, *finer, tolerance * tolerance);
+        finer = &simplified[std::size_t(zoom)];
     }
+    std::vector<RouteLevel> levels;
+    for (std::vector<std::uint32_t>& points : simplified) {
+        if (points.size() * 4 > route.size() * 3)
+            break;
+        levels.push_back({std::move(points), {}});
+    }
+    levels.push_back({std::move(every), {}});
+    for (RouteLevel& level : levels)
+        level.chunks = chunksOf(route, level.points);
     return levels;
 }
 

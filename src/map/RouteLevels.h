@@ -26,15 +26,17 @@ struct RouteLevel {
     std::vector<RouteChunk> chunks;
 };
 
-inline constexpr int kRouteMaxZoom = 19;
+// Deeper zooms show so little of a ride that all its points near the view
+// are few; simplifying for them would cost the load more than it saves.
+inline constexpr int kRouteDeepestSimplifiedZoom = 17;
 inline constexpr std::size_t kRouteChunkPoints = 256;
-// Half for the radial pass, half for Douglas-Peucker: no point strays more
-// than a pixel from the line drawn at the level's zoom.
+// Per level; as the levels build on each other, no point strays more than
+// a pixel from the line drawn at the level's zoom.
 inline constexpr double kRouteTolerancePixels = 0.5;
 
 // One level per zoom from 0 on, each drawing the route within a pixel of
-// the full line. A level that would keep most of the points keeps them all
-// and is the last; deeper zooms use the last level.
+// the full line, and last a level of every point, for the deeper zooms. A
+// zoom whose level would keep most of the points gets that last level.
 std::vector<RouteLevel> routeLevels(std::span<const RoutePoint> route);
 
 } // namespace vt

@@ -2,6 +2,7 @@
 
 #include "LeafletPage.h"
 #include "MapPage.h"
+#include "RouteData.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -21,9 +22,9 @@ LoadedTrack runLoad(const TrackLoadRequest& request)
         const TrackAnalysis& analysis = result.track.analysis;
         result.profile = chartHeights(analysis.rows);
         if (!analysis.error && !analysis.pairs.empty() && request.leafletPage) {
-            LeafletMap map = assembleLeafletMap(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs);
-            result.page = std::move(map.page);
-            result.route = std::move(map.route);
+            const std::vector<RoutePoint> route = routePoints(result.track.capture.FCoordText, analysis.pairs);
+            result.page = assembleLeafletPage(request.mapTemplate, route);
+            result.route = routeData(route);
         } else if (!analysis.error && !analysis.pairs.empty()) {
             result.page = assembleMapPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs, request.apiKey);
         }

@@ -12,18 +12,18 @@ namespace {
 
 const std::string kData = VT_TEST_DATA "/";
 
-vt::LeafletMap leafletMapOf(const std::string& file)
+std::string leafletPageOf(const std::string& file)
 {
     vt::Track track;
     track.capture.FSection = 1;
     track.load(kData + file, 1.5);
-    return vt::assembleLeafletMap(vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource)),
-        track.capture.FCoordText, track.analysis.pairs);
+    return vt::assembleLeafletPage(vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource)),
+        vt::routePoints(track.capture.FCoordText, track.analysis.pairs));
 }
 
 TEST(LeafletPage, FrameIsTheStartAndTheBoundsOfTheRoute)
 {
-    const std::string page = leafletMapOf("map-leading-zeros.kml").page;
+    const std::string page = leafletPageOf("map-leading-zeros.kml");
     // Start latitude and longitude, then south, west, north and east.
     EXPECT_NE(page.find("var routeFrame = [\r\n47.371,8.541,0,-5.1,47.371,404\r\n];\r\n"), std::string::npos);
     EXPECT_EQ(page.find(std::string(vt::kRouteMarker)), std::string::npos);

@@ -34,7 +34,8 @@ double distanceToSegment(Pixel p, Pixel a, Pixel b)
 void expectDrawable(const std::vector<RoutePoint>& route, const std::vector<vt::RouteLevel>& levels)
 {
     ASSERT_FALSE(levels.empty());
-    ASSERT_LE(levels.size(), std::size_t(vt::kRouteMaxZoom + 1));
+    ASSERT_LE(levels.size(), std::size_t(vt::kRouteDeepestSimplifiedZoom + 2));
+    EXPECT_EQ(levels.back().points.size(), route.size());
     for (std::size_t zoom = 0; zoom < levels.size(); ++zoom) {
         SCOPED_TRACE("zoom " + std::to_string(zoom));
         const vt::RouteLevel& level = levels[zoom];
@@ -61,8 +62,6 @@ void expectDrawable(const std::vector<RoutePoint>& route, const std::vector<vt::
             }
         }
     }
-    const vt::RouteLevel& deepest = levels.back();
-    EXPECT_TRUE(deepest.points.size() == route.size() || levels.size() == vt::kRouteMaxZoom + 1);
 }
 
 // A ride that turns all the time, as a cyclist's track does.
@@ -89,7 +88,6 @@ TEST(RouteLevels, EveryLevelDrawsTheRouteWithinAPixelInChunksThatCoverIt)
     // The point of it: zoomed out, the page draws a few points, not all.
     EXPECT_LT(levels.front().points.size(), 20u);
     EXPECT_LT(levels[12].points.size(), ride.size() / 10);
-    EXPECT_EQ(levels.back().points.size(), ride.size());
 }
 
 TEST(RouteLevels, RoutesAtTheEdges)

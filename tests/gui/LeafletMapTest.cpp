@@ -31,7 +31,7 @@ protected:
         view.show();
     }
 
-    void load(const vt::LeafletMap& leaflet)
+    void load(const LeafletPageAndRoute& leaflet)
     {
         QSignalSpy completed(&bridge, &vt::MapBridge::documentCompleted);
         QSignalSpy failed(&bridge, &vt::MapBridge::mapFailed);
@@ -94,7 +94,7 @@ bool isSimplified(const QJsonArray& drawn, const QJsonArray& route)
 
 TEST_F(LeafletMap, DrawsTheWholeRouteInRedFittedWithTheStartBubbleOnOpenStreetMap)
 {
-    load(leafletMapOf(fixture("map-every-tuple.kml")));
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
     EXPECT_EQ(js(QStringLiteral("L.version")), "1.9.4");
     const QJsonArray route{vertex(47.37, 8.54), vertex(47.3701, 8.5401), vertex(47.3702, 8.5402),
         vertex(47.3703, 8.5403), vertex(47.3803, 8.5403), vertex(47.3804, 8.5404)};
@@ -127,14 +127,14 @@ TEST_F(LeafletMap, DrawsTheWholeRouteInRedFittedWithTheStartBubbleOnOpenStreetMa
 
 TEST_F(LeafletMap, TheRouteReachesThePageAsTheNumbersTheFileSpells)
 {
-    load(leafletMapOf(fixture("map-leading-zeros.kml")));
+    load(leafletPageAndRouteOf(fixture("map-leading-zeros.kml")));
     EXPECT_EQ(json(kRouteData), (QJsonArray{vertex(47.371, 8.541), vertex(47.3701, 8.54), vertex(0.5, -5.1), vertex(0, 404)}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(LeafletMap, RowCallsPanWithoutZoomingAndMoveTheHeightBox)
 {
-    load(leafletMapOf(fixture("map-every-tuple.kml")));
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
     js(QStringLiteral("map.setZoom(12, {animate: false})"));
     for (const auto& [lat, lng, hight] : {std::tuple{"47.3703", "8.5403", "1234,50"}, std::tuple{"047.3804", "8.5404", "412"}}) {
         for (const QString& call : vt::showRowCalls(lat, lng, QString::fromLatin1(hight)))
@@ -158,7 +158,7 @@ TEST_F(LeafletMap, RowCallsPanWithoutZoomingAndMoveTheHeightBox)
 
 TEST_F(LeafletMap, BicyclingAsksForTheOverlayAndTheBoxesWithoutCounterpartDoNothing)
 {
-    load(leafletMapOf(fixture("map-every-tuple.kml")));
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
     waitForTilesOf(QRegularExpression(QStringLiteral("openstreetmap")));
     for (vt::MapLayer layer : {vt::MapLayer::Traffic, vt::MapLayer::Transit, vt::MapLayer::StreetView}) {
         bridge.switchLayer(layer, true);
@@ -180,7 +180,7 @@ TEST_F(LeafletMap, BicyclingAsksForTheOverlayAndTheBoxesWithoutCounterpartDoNoth
 
 TEST_F(LeafletMap, EachBaseMapBringsItsTilesAndItsAttribution)
 {
-    load(leafletMapOf(fixture("map-every-tuple.kml")));
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
     const struct {
         vt::MapProvider provider;
         const char* host;
@@ -204,7 +204,7 @@ TEST_F(LeafletMap, EachBaseMapBringsItsTilesAndItsAttribution)
 TEST_F(LeafletMap, OfflineTheRouteIsDrawnOnAnEmptyBackgroundWithoutAskingForTiles)
 {
     online = false;
-    load(leafletMapOf(fixture("track-two-tuples.kml")));
+    load(leafletPageAndRouteOf(fixture("track-two-tuples.kml")));
     EXPECT_EQ(json(kRoutePoints), (QJsonArray{vertex(32.08, 34.78), vertex(32.081, 34.781)}));
     bridge.setProvider(vt::MapProvider::CyclOSM);
     bridge.switchLayer(vt::MapLayer::Bicycling, true);
@@ -219,7 +219,7 @@ TEST_F(LeafletMap, OfflineTheRouteIsDrawnOnAnEmptyBackgroundWithoutAskingForTile
 
 TEST_F(LeafletMap, NoRequestLeavesForAnyOtherHost)
 {
-    load(leafletMapOf(fixture("map-every-tuple.kml")));
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
     waitForTilesOf(QRegularExpression(QStringLiteral("openstreetmap")));
     // Another map's tiles and any other address are refused before they leave.
     js(QStringLiteral("window.outcome = {};"
