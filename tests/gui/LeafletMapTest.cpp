@@ -108,6 +108,20 @@ TEST_F(LeafletMap, DrawsTheWholeRouteInRedFittedWithTheStartBubbleOnOpenStreetMa
     EXPECT_EQ(js(QStringLiteral("map.getBounds().contains(routeLine.getBounds())")), true);
     js(QStringLiteral("map.setView([47.3702, 8.5402], 19, {animate: false})"));
     EXPECT_EQ(json(kRoutePoints), route);
+    // And the line is on the screen, where the route's points are.
+    for (const char* point : {"[47.3701, 8.5401]", "[47.3702, 8.5402]"}) {
+        const QJsonArray at = json(QStringLiteral("(function(){var p=map.latLngToContainerPoint(%1);return [p.x,p.y];})()")
+                                       .arg(QLatin1String(point)))
+                                  .toArray();
+        const QPoint pixel(qRound(at[0].toDouble()), qRound(at[1].toDouble()));
+        // The line's middle, smoothed by a shade at most.
+        const auto red = [&] {
+            const QColor c = view.grab().toImage().pixelColor(pixel);
+            return c.red() > 240 && c.green() < 16 && c.blue() < 16;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(red, 5000))
+            << point << " is " << view.grab().toImage().pixelColor(pixel).name().toStdString();
+    }
 
     const QJsonArray start = json(QStringLiteral(
         "Array.from(document.querySelectorAll('.start-point')).map(function(e){return e.textContent;})")).toArray();
