@@ -20,7 +20,9 @@
 #include <QWebEngineView>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -138,15 +140,22 @@ void mapStep(benchmark::State& state, const QString& step, const QString& back)
     LeafletPane pane;
     showRoute(pane, leafletMap(std::size_t(state.range(0))));
     bool forth = true;
+    std::vector<double> milliseconds;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         evaluate(pane.page(), (forth ? step : back) + QStringLiteral("; true"));
         waitForFrame(pane.page());
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        milliseconds.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(milliseconds.back() / 1e3);
         forth = !forth;
     }
     state.counters["browser_MB"] = rendererMemoryMB(pane.page());
+    // The first step also compiles the page's scripts for it; the median
+    // is the step a user makes again and again.
+    state.counters["first_ms"] = milliseconds.front();
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
 }
 
 void BM_LeafletPanStep(benchmark::State& state)
