@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numbers>
 #include <numeric>
 
@@ -85,32 +86,56 @@ std::vector<RouteChunk> chunksOf(std::span<const RoutePoint> route, const std::v
     return chunks;
 }
 
+// The simplified points of route[first..last], both kept, for every zoom
+// up to the deepest simplified one. Each level simplifies the one a zoom
+// deeper, so the work shrinks with the levels; the tolerances halve with the
+// zoom, so what the levels leave out adds up to less than twice the
+// tolerance of the coarsest.
+std::vector<std::vector<std::uint32_t>> simplifiedLevels(
+    std::span<const Projected> projected, std::uint32_t first, std::uint32_t last)
+{
+    std::vector<std::vector<std::uint32_t>> simplified(kRouteDeepestSimplifiedZoom + 1);
+    std::vector<std::uint32_t> finer(last - first + 1);
+    std::iota(finer.begin(), finer.end(), first);
+    for (int zoom = kRouteDeepestSimplifiedZoom; zoom >= 0; --zoom) {
+        const double tolerance = kRouteTolerancePixels / (256 * std::ldexp(1.0, zoom));
+        simplified[std::size_t(zoom)] = douglasPeucker(projected, finer, tolerance * tolerance);
+        finer = simplified[std::size_t(zoom)];
+    }
+    return simplified;
+}
+
 } // namespace
 
 std::vector<RouteLevel> routeLevels(std::span<const RoutePoint> route)
 {
     if (route.empty())
         return {};
+    // The two halves on two threads, as the load's analysis has done its
+    // work by now; the middle point ends one half and starts the other.
+    const std::uint32_t last = std::uint32_t(route.size() - 1), middle = last / 2;
     std::vector<Projected> projected(route.size());
-    std::transform(route.begin(), route.end(), projected.begin(), project);
-    // Each level simplifies the one a zoom deeper, so the work shrinks with
-    // the levels; the tolerances halve with the zoom, so what the levels
-    // leave out adds up to less than twice the tolerance of the coarsest.
-    std::vector<std::vector<std::uint32_t>> simplified(kRouteDeepestSimplifiedZoom + 1);
-    std::vector<std::uint32_t> every(route.size());
-    std::iota(every.begin(), every.end(), 0u);
-    const std::vector<std::uint32_t>* finer = &every;
-    for (int zoom = kRouteDeepestSimplifiedZoom; zoom >= 0; --zoom) {
-        const double tolerance = kRouteTolerancePixels / (256 * std::ldexp(1.0, zoom));
-        simplified[std::size_t(zoom)] = douglasPeucker(projected, *finer, tolerance * tolerance);
-        finer = &simplified[std::size_t(zoom)];
-    }
+    auto projectFrom = [&](std::size_t from, std::size_t to) {
+        std::transform(route.begin() + std::ptrdiff_t(from), route.begin() + std::ptrdiff_t(to),
+            projected.begin() + std::ptrdiff_t(from), project);
+    };
+    auto secondProjected = std::async(std::launch::async, projectFrom, middle, route.size());
+    projectFrom(0, middle);
+    secondProjected.get();
+    auto secondHalf = std::async(std::launch::async, simplifiedLevels, std::span<const Projected>(projected), middle, last);
+    std::vector<std::vector<std::uint32_t>> simplified = simplifiedLevels(projected, 0, middle);
+    const std::vector<std::vector<std::uint32_t>> second = secondHalf.get();
+
     std::vector<RouteLevel> levels;
-    for (std::vector<std::uint32_t>& points : simplified) {
+    for (std::size_t zoom = 0; zoom < simplified.size(); ++zoom) {
+        std::vector<std::uint32_t>& points = simplified[zoom];
+        points.insert(points.end(), second[zoom].begin() + 1, second[zoom].end());
         if (points.size() * 4 > route.size() * 3)
             break;
         levels.push_back({std::move(points), {}});
     }
+    std::vector<std::uint32_t> every(route.size());
+    std::iota(every.begin(), every.end(), 0u);
     levels.push_back({std::move(every), {}});
     for (RouteLevel& level : levels)
         level.chunks = chunksOf(route, level.points);

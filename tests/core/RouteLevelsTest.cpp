@@ -109,7 +109,8 @@ TEST(RouteLevels, RoutesAtTheEdges)
         SCOPED_TRACE(name);
         expectDrawable(route, vt::routeLevels(route));
     }
-    EXPECT_EQ(vt::routeLevels(line).front().points, (std::vector<std::uint32_t>{0, 999}));
+    // Its ends, and the middle where the two halves simplified apart meet.
+    EXPECT_EQ(vt::routeLevels(line).front().points, (std::vector<std::uint32_t>{0, 499, 999}));
     EXPECT_TRUE(vt::routeLevels({}).empty());
 }
 
