@@ -7,9 +7,11 @@
 #include "MapPageScheme.h"
 #include "MapTemplate.h"
 #include "RideGenerator.h"
+#include "RouteData.h"
 #include "Track.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -18,7 +20,9 @@
 #include <QWebEngineView>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -66,32 +70,67 @@ struct LeafletPane {
     QWebEnginePage* page() { return view.page(); }
 };
 
-std::string leafletPage(std::size_t points)
+struct LeafletMap {
+    std::string page;
+    std::string route;
+};
+
+std::vector<vt::RoutePoint> routeOf(std::size_t points)
 {
     vt::Track track;
     track.capture.FSection = 1;
     track.load(vt::bench::ridePath(points), 1.5, {false, true});
-    return vt::assembleLeafletPage(vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource)),
-        track.capture.FCoordText, track.analysis.pairs);
+    return vt::routePoints(track.capture.FCoordText, track.analysis.pairs);
+}
+
+LeafletMap leafletMap(std::size_t points)
+{
+    const std::vector<vt::RoutePoint> route = routeOf(points);
+    return {vt::assembleLeafletPage(vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource)), route),
+        vt::routeData(route)};
+}
+
+// Hands the map to the page and waits until the page is ready, has its
+// route and has painted it.
+void showRoute(LeafletPane& pane, const LeafletMap& map)
+{
+    QEventLoop completed;
+    QObject::connect(&pane.bridge, &vt::MapBridge::documentCompleted, &completed, &QEventLoop::quit);
+    pane.bridge.loadPage(map.page, map.route);
+    completed.exec();
+    QDeadlineTimer patience(60'000);
+    while (!evaluate(pane.page(), QStringLiteral("routeData !== null")).toBool()) {
+        if (patience.hasExpired())
+            qFatal("the page did not get its route");
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    waitForFrame(pane.page());
+}
+
+// The load's worker prepares the route's data from its points; not part of
+// the hand-over below.
+void BM_LeafletRouteData(benchmark::State& state)
+{
+    const std::vector<vt::RoutePoint> route = routeOf(std::size_t(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vt::routeData(route));
 }
 
 // From loadPage until the page is ready and has painted the route.
 void BM_LeafletRouteDrawn(benchmark::State& state)
 {
-    const std::string page = leafletPage(std::size_t(state.range(0)));
+    const LeafletMap map = leafletMap(std::size_t(state.range(0)));
     LeafletPane pane;
     for (auto _ : state) {
-        QEventLoop completed;
-        QObject::connect(&pane.bridge, &vt::MapBridge::documentCompleted, &completed, &QEventLoop::quit);
         QElapsedTimer clock;
         clock.start();
-        pane.bridge.loadPage(page);
-        completed.exec();
-        waitForFrame(pane.page());
+        showRoute(pane, map);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
     state.counters["browser_MB"] = rendererMemoryMB(pane.page());
-    state.counters["page_MB"] = double(page.size()) / 1e6;
+    state.counters["page_MB"] = double(map.page.size()) / 1e6;
+    state.counters["route_MB"] = double(map.route.size()) / 1e6;
+    state.counters["points_drawn"] = evaluate(pane.page(), QStringLiteral("[].concat.apply([], routeLine.getLatLngs()).length")).toDouble();
 }
 
 // One step with the route on screen: the step's own work and the frame
@@ -99,21 +138,24 @@ void BM_LeafletRouteDrawn(benchmark::State& state)
 void mapStep(benchmark::State& state, const QString& step, const QString& back)
 {
     LeafletPane pane;
-    QEventLoop completed;
-    QObject::connect(&pane.bridge, &vt::MapBridge::documentCompleted, &completed, &QEventLoop::quit);
-    pane.bridge.loadPage(leafletPage(std::size_t(state.range(0))));
-    completed.exec();
-    waitForFrame(pane.page());
+    showRoute(pane, leafletMap(std::size_t(state.range(0))));
     bool forth = true;
+    std::vector<double> milliseconds;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         evaluate(pane.page(), (forth ? step : back) + QStringLiteral("; true"));
         waitForFrame(pane.page());
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        milliseconds.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(milliseconds.back() / 1e3);
         forth = !forth;
     }
     state.counters["browser_MB"] = rendererMemoryMB(pane.page());
+    // The first step also compiles the page's scripts for it; the median
+    // is the step a user makes again and again.
+    state.counters["first_ms"] = milliseconds.front();
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
 }
 
 void BM_LeafletPanStep(benchmark::State& state)
@@ -127,6 +169,7 @@ void BM_LeafletZoomStep(benchmark::State& state)
     mapStep(state, QStringLiteral("map.zoomIn(1, {animate: false})"), QStringLiteral("map.zoomOut(1, {animate: false})"));
 }
 
+BENCHMARK(BM_LeafletRouteData)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletRouteDrawn)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletPanStep)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletZoomStep)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -169,6 +169,12 @@ def main():
         ("Leaflet map: zoom step, route on screen", "BM_LeafletZoomStep/{n}/iterations:10/manual_time", "≤ 100 ms"),
     ]:
         add(figure, {n: show_time(seconds(leaflet[name.format(n=n)])) for n in SIZES}, target)
+        if "median_ms" in leaflet[name.format(n=SIZES[0])]:
+            add(f"  {figure}: median step, first step",
+                {n: show_time(leaflet[name.format(n=n)]["median_ms"] / 1e3) + ", "
+                 + show_time(leaflet[name.format(n=n)]["first_ms"] / 1e3) for n in SIZES})
+    add("Leaflet map: route data prepared on the load's worker",
+        {n: show_time(seconds(leaflet[f"BM_LeafletRouteData/{n}/iterations:3"])) for n in SIZES})
     add("Leaflet map: browser process peak memory",
         {n: show_mb(leaflet[f"BM_LeafletRouteDrawn/{n}/iterations:3/manual_time"]["browser_MB"]) for n in SIZES}, "< 1 GB")
     sweep = "BM_ChartMouseSweep/{n}/iterations:3/real_time"

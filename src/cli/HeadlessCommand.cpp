@@ -190,7 +190,7 @@ int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     if (request->page) {
         const std::string page = request->googlePage
             ? assembleMapPage(mapTemplate, track.capture.FCoordText, track.analysis.pairs)
-            : assembleLeafletPage(mapTemplate, track.capture.FCoordText, track.analysis.pairs);
+            : assembleLeafletPage(mapTemplate, routePoints(track.capture.FCoordText, track.analysis.pairs));
         out.write(page.data(), std::streamsize(page.size()));
     }
     return checkWritten(out, err);

@@ -64,7 +64,7 @@ MapBridge::MapBridge(QWebEngineView* view, OnlineProbe checkOnline, QObject* par
     auto* profile = mapProfile(tileCache, m_siteData.get());
     auto* page = new MapWebPage(profile, view);
     profile->setParent(page);
-    m_scheme = new MapPageSchemeHandler(FPageStream, this);
+    m_scheme = new MapPageSchemeHandler(FPageStream, m_routeStream, this);
     profile->installUrlSchemeHandler(kMapPageScheme, m_scheme);
     m_guard = new MapRequestGuard(page);
     page->setUrlRequestInterceptor(m_guard);
@@ -91,12 +91,13 @@ void MapBridge::setProvider(MapProvider provider)
         showTiles();
 }
 
-void MapBridge::loadPage(const std::string& pageText)
+void MapBridge::loadPage(const std::string& pageText, const std::string& routeData)
 {
     m_pageProvider = m_provider;
     if (!m_page || (!isLeaflet(m_pageProvider) && !CheckOnline()))
         return;
     FPageStream = QByteArray(pageText.data(), qsizetype(pageText.size()));
+    m_routeStream = QByteArray(routeData.data(), qsizetype(routeData.size()));
     // No tile leaves before the page asks for the chosen ones.
     m_guard->allowOnly(isLeaflet(m_pageProvider) ? std::optional(QStringList()) : std::nullopt);
     m_page->load(mapPageUrl());

@@ -45,9 +45,10 @@ public:
 
     // The page step of a track load. The Google page needs the network and is
     // not loaded offline; the Leaflet page is, without tiles. The page goes to
-    // the browser through FPageStream; the browser keeps showing the old page
-    // until the new one arrives.
-    void loadPage(const std::string& pageText);
+    // the browser through FPageStream, the Leaflet page's route data through
+    // m_routeStream; the browser keeps showing the old page until the new one
+    // arrives.
+    void loadPage(const std::string& pageText, const std::string& routeData = {});
 
     // Runs a call in the page, asynchronously; nothing while no page whose map
     // was made is shown. A call that the page rejects is reported with the
@@ -82,6 +83,7 @@ private:
     QPointer<QWebEnginePage> m_page;
     QPointer<QWebEnginePage> FMapWindow; // the shown page whose map was made
     QByteArray FPageStream;              // the page bytes, refilled for every load
+    QByteArray m_routeStream;            // the Leaflet page's route, refilled with it
     MapPageSchemeHandler* m_scheme = nullptr;
     MapRequestGuard* m_guard = nullptr;
     std::unique_ptr<QTemporaryDir> m_siteData; // the profile's site data, gone when the bridge goes

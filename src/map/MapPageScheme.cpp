@@ -9,19 +9,23 @@ namespace vt {
 
 QUrl mapPageUrl() { return QUrl(QStringLiteral("%1://track/map.html").arg(QLatin1String(kMapPageScheme))); }
 
+QUrl routeDataUrl() { return QUrl(QStringLiteral("%1://track/route.bin").arg(QLatin1String(kMapPageScheme))); }
+
 void registerMapPageScheme()
 {
     QWebEngineUrlScheme scheme(kMapPageScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // Secure like https, so the page may load the map service's scripts and
-    // nothing over plain http; no access to local files.
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+    // nothing over plain http; no access to local files. Without CORS the
+    // browser refuses the Leaflet page's request for its own route.
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-MapPageSchemeHandler::MapPageSchemeHandler(const QByteArray& pageStream, QObject* parent)
+MapPageSchemeHandler::MapPageSchemeHandler(const QByteArray& pageStream, const QByteArray& routeStream, QObject* parent)
     : QWebEngineUrlSchemeHandler(parent)
     , m_pageStream(pageStream)
+    , m_routeStream(routeStream)
 {
 }
 
@@ -47,8 +51,16 @@ void MapPageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 {
     const QUrl url = job->requestUrl().adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
     QByteArray contentType = "text/html";
+    QByteArray body;
     // The buffer shares the stream's bytes; the job owns it.
-    const QByteArray body = url == mapPageUrl() ? m_pageStream : leafletFile(url, contentType);
+    if (url == mapPageUrl()) {
+        body = m_pageStream;
+    } else if (url == routeDataUrl()) {
+        body = m_routeStream;
+        contentType = "application/octet-stream";
+    } else {
+        body = leafletFile(url, contentType);
+    }
     if (job->requestMethod() != "GET" || body.isEmpty()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;

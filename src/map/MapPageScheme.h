@@ -13,22 +13,26 @@ inline constexpr char kMapPageScheme[] = "velotrace-map";
 // Where the browser asks for the page.
 QUrl mapPageUrl();
 
+// Where the Leaflet page fetches its route.
+QUrl routeDataUrl();
+
 // Makes the scheme known to the browser. Call it before the QApplication is
 // created.
 void registerMapPageScheme();
 
 // Answers the page address with the bytes of the page stream as they are
-// when the browser asks, and leaflet.js and leaflet.css beside it with
-// Leaflet's files.
+// when the browser asks, the route address with those of the route stream,
+// and leaflet.js and leaflet.css beside them with Leaflet's files.
 class MapPageSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
-    MapPageSchemeHandler(const QByteArray& pageStream, QObject* parent);
+    MapPageSchemeHandler(const QByteArray& pageStream, const QByteArray& routeStream, QObject* parent);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
     const QByteArray& m_pageStream;
+    const QByteArray& m_routeStream;
 };
 
 } // namespace vt

@@ -251,7 +251,7 @@ private:
     bool prepareMapPage(vt::TrackLoadRequest& request);
     std::string mapApiKey() const;
     void enableLayerBoxesOfTheMap();
-    void showRouteOnMap(const std::string& page);
+    void showRouteOnMap(const std::string& page, const std::string& route);
 
     // Walking the route (TForm1Navigation.cpp)
     void createNavigation();

@@ -110,12 +110,12 @@ void TForm1::enableLayerBoxesOfTheMap()
 }
 
 // The last step of a load. A section without tuples has no page and keeps the one already shown.
-void TForm1::showRouteOnMap(const std::string& page)
+void TForm1::showRouteOnMap(const std::string& page, const std::string& route)
 {
     if (page.empty())
         return;
     StatusBar1->setPanelText(1, QString());
-    FMapBridge->loadPage(page);
+    FMapBridge->loadPage(page, route);
 }
 
 void TForm1::CheckBoxTrafficClick()

@@ -182,8 +182,9 @@ void TForm1::finishLoadTrack()
     for (const std::string& line : vt::summaryLines(FTrack, summaryTexts(), vt::userDecimalSeparator()))
         summary.append(QString::fromStdString(line));
     Memo2->showSummary(summary, QDir::toNativeSeparators(QFileInfo(QFile::decodeName(FTrack.filePath.c_str())).absoluteFilePath()));
-    showRouteOnMap(loaded.page);
+    showRouteOnMap(loaded.page, loaded.route);
     loaded.page = {}; // the browser holds its own copy
+    loaded.route = {};
     if (afterLoad)
         afterLoad();
     emit trackLoaded();

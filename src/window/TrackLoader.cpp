@@ -2,6 +2,7 @@
 
 #include "LeafletPage.h"
 #include "MapPage.h"
+#include "RouteData.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -20,10 +21,13 @@ LoadedTrack runLoad(const TrackLoadRequest& request)
         result.track.load(request.path, request.resolution, options);
         const TrackAnalysis& analysis = result.track.analysis;
         result.profile = chartHeights(analysis.rows);
-        if (!analysis.error && !analysis.pairs.empty())
-            result.page = request.leafletPage
-                ? assembleLeafletPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs)
-                : assembleMapPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs, request.apiKey);
+        if (!analysis.error && !analysis.pairs.empty() && request.leafletPage) {
+            const std::vector<RoutePoint> route = routePoints(result.track.capture.FCoordText, analysis.pairs);
+            result.page = assembleLeafletPage(request.mapTemplate, route);
+            result.route = routeData(route);
+        } else if (!analysis.error && !analysis.pairs.empty()) {
+            result.page = assembleMapPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs, request.apiKey);
+        }
     } catch (const std::bad_alloc&) {
         // Half a track is no track: the user learns why nothing was loaded.
         result = LoadedTrack{};

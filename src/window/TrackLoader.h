@@ -25,6 +25,7 @@ struct TrackLoadRequest {
 struct LoadedTrack {
     Track track;
     std::string page;
+    std::string route; // the Leaflet page's route data; empty for the Google page
     std::vector<double> profile; // the chart's points (chartHeights)
 };
 

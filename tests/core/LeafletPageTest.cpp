@@ -18,14 +18,14 @@ std::string leafletPageOf(const std::string& file)
     track.capture.FSection = 1;
     track.load(kData + file, 1.5);
     return vt::assembleLeafletPage(vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource)),
-        track.capture.FCoordText, track.analysis.pairs);
+        vt::routePoints(track.capture.FCoordText, track.analysis.pairs));
 }
 
-TEST(LeafletPage, RouteIsOneArrayOfTheNumbersInFileOrder)
+TEST(LeafletPage, FrameIsTheStartAndTheBoundsOfTheRoute)
 {
     const std::string page = leafletPageOf("map-leading-zeros.kml");
-    // Latitude first; leading zeros go, the rest stays as the file spells it.
-    EXPECT_NE(page.find("var route = [\r\n47.3710,8.5410,4.73701E1,+8.54,.5,-5.1,0,404.\r\n];\r\n"), std::string::npos);
+    // Start latitude and longitude, then south, west, north and east.
+    EXPECT_NE(page.find("var routeFrame = [\r\n47.371,8.541,0,-5.1,47.371,404\r\n];\r\n"), std::string::npos);
     EXPECT_EQ(page.find(std::string(vt::kRouteMarker)), std::string::npos);
     // Leaflet comes from the page's own scheme, never from the network.
     EXPECT_NE(page.find("<script src=\"leaflet.js\"></script>"), std::string::npos);

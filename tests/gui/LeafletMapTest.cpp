@@ -31,14 +31,16 @@ protected:
         view.show();
     }
 
-    void load(const std::string& page)
+    void load(const LeafletPageAndRoute& leaflet)
     {
         QSignalSpy completed(&bridge, &vt::MapBridge::documentCompleted);
         QSignalSpy failed(&bridge, &vt::MapBridge::mapFailed);
-        bridge.loadPage(page);
+        bridge.loadPage(leaflet.page, leaflet.route);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, 30000))
             << "the page did not complete";
         ASSERT_TRUE(failed.isEmpty()) << failed.at(0).at(0).toString().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return js(QStringLiteral("routeData !== null")).toBool(); }, 10000))
+            << "the route did not arrive";
     }
 
     QVariant js(const QString& script) { return evaluate(view.page(), script); }
@@ -68,19 +70,58 @@ protected:
 
 QJsonArray vertex(double lat, double lng) { return QJsonArray{lat, lng}; }
 
-const QString kRoutePoints = QStringLiteral("routeLine.getLatLngs().map(function(p){return [p.lat,p.lng];})");
+// The points Leaflet holds, its parts one after the other.
+const QString kRoutePoints = QStringLiteral(
+    "[].concat.apply([], routeLine.getLatLngs()).map(function(p){return [p.lat,p.lng];})");
+// Every point of the route as the page read it.
+const QString kRouteData = QStringLiteral(
+    "Array.from({length: routeData.coords.length / 2}, function(_, i){return [routeData.coords[2*i], routeData.coords[2*i+1]];})");
+
+// Whether `drawn` is `route` with points left out, its first and last kept.
+bool isSimplified(const QJsonArray& drawn, const QJsonArray& route)
+{
+    if (drawn.isEmpty() || drawn.first() != route.first() || drawn.last() != route.last())
+        return false;
+    qsizetype at = 0;
+    for (const QJsonValue point : drawn) {
+        while (at < route.size() && route[at] != point)
+            ++at;
+        if (at++ == route.size())
+            return false;
+    }
+    return true;
+}
 
 TEST_F(LeafletMap, DrawsTheWholeRouteInRedFittedWithTheStartBubbleOnOpenStreetMap)
 {
-    load(leafletPageOf(fixture("map-every-tuple.kml")));
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
     EXPECT_EQ(js(QStringLiteral("L.version")), "1.9.4");
-    EXPECT_EQ(json(kRoutePoints),
-        (QJsonArray{vertex(47.37, 8.54), vertex(47.3701, 8.5401), vertex(47.3702, 8.5402), vertex(47.3703, 8.5403),
-            vertex(47.3803, 8.5403), vertex(47.3804, 8.5404)}));
+    const QJsonArray route{vertex(47.37, 8.54), vertex(47.3701, 8.5401), vertex(47.3702, 8.5402),
+        vertex(47.3703, 8.5403), vertex(47.3803, 8.5403), vertex(47.3804, 8.5404)};
+    EXPECT_EQ(json(kRouteData), route);
+    // Fitted, the page's simplification leaves out points that lie on the line;
+    // up close every point is drawn.
+    EXPECT_TRUE(isSimplified(json(kRoutePoints).toArray(), route)) << js(QStringLiteral("JSON.stringify(routeLine.getLatLngs())")).toString().toStdString();
     EXPECT_EQ(json(QStringLiteral("[routeLine.options.color, routeLine.options.weight, routeLine.options.opacity]")),
         (QJsonArray{"#FF0000", 3, 1}));
     EXPECT_EQ(js(QStringLiteral("routeLine.options.renderer === undefined && map.getRenderer(routeLine) instanceof L.Canvas")), true);
     EXPECT_EQ(js(QStringLiteral("map.getBounds().contains(routeLine.getBounds())")), true);
+    js(QStringLiteral("map.setView([47.3702, 8.5402], 19, {animate: false})"));
+    EXPECT_EQ(json(kRoutePoints), route);
+    // And the line is on the screen, where the route's points are.
+    for (const char* point : {"[47.3701, 8.5401]", "[47.3702, 8.5402]"}) {
+        const QJsonArray at = json(QStringLiteral("(function(){var p=map.latLngToContainerPoint(%1);return [p.x,p.y];})()")
+                                       .arg(QLatin1String(point)))
+                                  .toArray();
+        const QPoint pixel(qRound(at[0].toDouble()), qRound(at[1].toDouble()));
+        // The line's middle, smoothed by a shade at most.
+        const auto red = [&] {
+            const QColor c = view.grab().toImage().pixelColor(pixel);
+            return c.red() > 240 && c.green() < 16 && c.blue() < 16;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(red, 5000))
+            << point << " is " << view.grab().toImage().pixelColor(pixel).name().toStdString();
+    }
 
     const QJsonArray start = json(QStringLiteral(
         "Array.from(document.querySelectorAll('.start-point')).map(function(e){return e.textContent;})")).toArray();
@@ -98,9 +139,16 @@ TEST_F(LeafletMap, DrawsTheWholeRouteInRedFittedWithTheStartBubbleOnOpenStreetMa
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+TEST_F(LeafletMap, TheRouteReachesThePageAsTheNumbersTheFileSpells)
+{
+    load(leafletPageAndRouteOf(fixture("map-leading-zeros.kml")));
+    EXPECT_EQ(json(kRouteData), (QJsonArray{vertex(47.371, 8.541), vertex(47.3701, 8.54), vertex(0.5, -5.1), vertex(0, 404)}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 TEST_F(LeafletMap, RowCallsPanWithoutZoomingAndMoveTheHeightBox)
 {
-    load(leafletPageOf(fixture("map-every-tuple.kml")));
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
     js(QStringLiteral("map.setZoom(12, {animate: false})"));
     for (const auto& [lat, lng, hight] : {std::tuple{"47.3703", "8.5403", "1234,50"}, std::tuple{"047.3804", "8.5404", "412"}}) {
         for (const QString& call : vt::showRowCalls(lat, lng, QString::fromLatin1(hight)))
@@ -124,7 +172,7 @@ TEST_F(LeafletMap, RowCallsPanWithoutZoomingAndMoveTheHeightBox)
 
 TEST_F(LeafletMap, BicyclingAsksForTheOverlayAndTheBoxesWithoutCounterpartDoNothing)
 {
-    load(leafletPageOf(fixture("map-every-tuple.kml")));
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
     waitForTilesOf(QRegularExpression(QStringLiteral("openstreetmap")));
     for (vt::MapLayer layer : {vt::MapLayer::Traffic, vt::MapLayer::Transit, vt::MapLayer::StreetView}) {
         bridge.switchLayer(layer, true);
@@ -146,7 +194,7 @@ TEST_F(LeafletMap, BicyclingAsksForTheOverlayAndTheBoxesWithoutCounterpartDoNoth
 
 TEST_F(LeafletMap, EachBaseMapBringsItsTilesAndItsAttribution)
 {
-    load(leafletPageOf(fixture("map-every-tuple.kml")));
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
     const struct {
         vt::MapProvider provider;
         const char* host;
@@ -170,7 +218,7 @@ TEST_F(LeafletMap, EachBaseMapBringsItsTilesAndItsAttribution)
 TEST_F(LeafletMap, OfflineTheRouteIsDrawnOnAnEmptyBackgroundWithoutAskingForTiles)
 {
     online = false;
-    load(leafletPageOf(fixture("track-two-tuples.kml")));
+    load(leafletPageAndRouteOf(fixture("track-two-tuples.kml")));
     EXPECT_EQ(json(kRoutePoints), (QJsonArray{vertex(32.08, 34.78), vertex(32.081, 34.781)}));
     bridge.setProvider(vt::MapProvider::CyclOSM);
     bridge.switchLayer(vt::MapLayer::Bicycling, true);
@@ -185,7 +233,7 @@ TEST_F(LeafletMap, OfflineTheRouteIsDrawnOnAnEmptyBackgroundWithoutAskingForTile
 
 TEST_F(LeafletMap, NoRequestLeavesForAnyOtherHost)
 {
-    load(leafletPageOf(fixture("map-every-tuple.kml")));
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
     waitForTilesOf(QRegularExpression(QStringLiteral("openstreetmap")));
     // Another map's tiles and any other address are refused before they leave.
     js(QStringLiteral("window.outcome = {};"

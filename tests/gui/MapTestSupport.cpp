@@ -1,6 +1,7 @@
 #include "MapTestSupport.h"
 
 #include "LeafletPage.h"
+#include "RouteData.h"
 #include "MapPage.h"
 #include "MapTemplate.h"
 #include "Track.h"
@@ -109,13 +110,14 @@ std::string mapPageOf(const QString& kmlPath, int section, std::string_view apiK
     return vt::assembleMapPage(vt::LoadMapTemplate(), track.capture.FCoordText, track.analysis.pairs, apiKey);
 }
 
-std::string leafletPageOf(const QString& kmlPath)
+LeafletPageAndRoute leafletPageAndRouteOf(const QString& kmlPath)
 {
     vt::Track track;
     track.capture.FSection = 1;
     track.load(kmlPath.toStdString(), 1.5);
-    return vt::assembleLeafletPage(vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource)),
-        track.capture.FCoordText, track.analysis.pairs);
+    const std::vector<vt::RoutePoint> route = vt::routePoints(track.capture.FCoordText, track.analysis.pairs);
+    return {vt::assembleLeafletPage(vt::LoadMapTemplate(QString::fromLatin1(vt::kLeafletTemplateResource)), route),
+        vt::routeData(route)};
 }
 
 QString currentTestName()

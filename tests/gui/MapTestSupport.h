@@ -65,8 +65,13 @@ QVariant evaluate(QWebEnginePage* page, const QString& script);
 // The Google page for a section of a track file, assembled as a load does.
 std::string mapPageOf(const QString& kmlPath, int section = 1, std::string_view apiKey = {});
 
-// The Leaflet page for the first section of a track file.
-std::string leafletPageOf(const QString& kmlPath);
+// The Leaflet page and its route data for the first section of a track
+// file, assembled as a load does.
+struct LeafletPageAndRoute {
+    std::string page;
+    std::string route;
+};
+LeafletPageAndRoute leafletPageAndRouteOf(const QString& kmlPath);
 
 // A name for the running test, for the fake's journal.
 QString currentTestName();
