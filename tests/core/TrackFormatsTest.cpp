@@ -274,6 +274,10 @@ TEST(TrackFormats, PipesAreReadOnce)
         // load opens it (a pipe without one reads as empty).
         const int writeEnd = ::open(pipe.path().c_str(), O_RDWR | O_CLOEXEC);
         ASSERT_GE(writeEnd, 0);
+        // A reader held open keeps what was written should the writer be done
+        // before the load opens the pipe: a pipe nobody holds loses its bytes.
+        const int keptReadEnd = ::open(pipe.path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(keptReadEnd, 0);
         std::thread writer([&] {
             const std::string bytes = readAll(c.source);
             for (std::size_t at = 0; at < bytes.size();) {
@@ -286,6 +290,7 @@ TEST(TrackFormats, PipesAreReadOnce)
         });
         const vt::Track track = load(pipe.path(), c.section);
         writer.join();
+        ::close(keptReadEnd);
         EXPECT_FALSE(track.problem) << c.source;
         EXPECT_EQ(track.capture.FCoordText, c.coords) << c.source;
     }
