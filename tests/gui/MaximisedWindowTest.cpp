@@ -1,7 +1,5 @@
 // The window under a real window manager: the program started as a user
 // starts it, on an X server of its own (Xvfb) with openbox managing it.
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -15,25 +13,37 @@ namespace {
 
 const QSize kScreen(1600, 900);
 
-// A program that runs for the life of the object and is killed at its end.
+// A program that runs for the life of the object and is ended at its end
+// (asked first, so an X server removes its lock file).
 class Running {
 public:
-    Running(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+    Running(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+        bool keepOutput = false)
     {
         m_process.setProgram(program);
         m_process.setArguments(arguments);
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
+        if (!keepOutput)
+            m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.start();
     }
     ~Running()
     {
-        m_process.kill();
-        m_process.waitForFinished(5000);
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
     }
     bool started() { return m_process.waitForStarted(5000); }
     bool running() const { return m_process.state() == QProcess::Running; }
+    // The first line the program writes, without its line end; empty when none comes in time.
+    QString firstLine(int milliseconds)
+    {
+        QTest::qWaitFor([this] { return m_process.canReadLine() || m_process.state() != QProcess::Running; }, milliseconds);
+        return QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
 
 private:
     QProcess m_process;
@@ -57,20 +67,18 @@ protected:
         for (const char* tool : {"Xvfb", "openbox", "xprop", "xwininfo"})
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed (scripts/install brings it)";
-        // A display number no other server holds.
-        int number = 140;
-        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) && number < 200)
-            ++number;
-        display = QStringLiteral(":%1").arg(number);
+        // Xvfb picks a display number no other server holds and names it,
+        // so test runs side by side never share one.
         environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
         server = std::make_unique<Running>(QStringLiteral("Xvfb"),
-            QStringList{display, QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height())},
-            environment);
+            QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                        QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height())},
+            environment, true);
         ASSERT_TRUE(server->started());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); }, 30000))
-            << "Xvfb did not start";
+        const QString number = server->firstLine(30000);
+        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not start";
+        display = QStringLiteral(":") + number;
+        environment.insert(QStringLiteral("DISPLAY"), display);
         manager = std::make_unique<Running>(QStringLiteral("openbox"), QStringList{}, environment);
         ASSERT_TRUE(manager->started());
         ASSERT_TRUE(QTest::qWaitFor([&] { return output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, display).contains(QLatin1String("window id")); }, 30000))
