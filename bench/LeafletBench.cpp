@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -139,6 +140,15 @@ void mapStep(benchmark::State& state, const QString& step, const QString& back)
 {
     LeafletPane pane;
     showRoute(pane, leafletMap(std::size_t(state.range(0))));
+    // A script that times the page's own work from inside, for a look at
+    // where a step's time goes; its findings are printed after the steps.
+    const QString probePath = qEnvironmentVariable("VT_BENCH_PAGE_PROBE");
+    if (!probePath.isEmpty()) {
+        QFile probe(probePath);
+        if (!probe.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(probePath));
+        evaluate(pane.page(), QString::fromUtf8(probe.readAll()));
+    }
     bool forth = true;
     std::vector<double> milliseconds;
     for (auto _ : state) {
@@ -151,6 +161,8 @@ void mapStep(benchmark::State& state, const QString& step, const QString& back)
         forth = !forth;
     }
     state.counters["browser_MB"] = rendererMemoryMB(pane.page());
+    if (!probePath.isEmpty())
+        qInfo("%s", qPrintable(evaluate(pane.page(), QStringLiteral("JSON.stringify(probe)")).toString()));
     // The first step also compiles the page's scripts for it; the median
     // is the step a user makes again and again.
     state.counters["first_ms"] = milliseconds.front();
@@ -169,10 +181,18 @@ void BM_LeafletZoomStep(benchmark::State& state)
     mapStep(state, QStringLiteral("map.zoomIn(1, {animate: false})"), QStringLiteral("map.zoomOut(1, {animate: false})"));
 }
 
+// A step that changes nothing: the two frames' wait and the script round
+// trips alone, the least any step can measure here.
+void BM_LeafletIdleStep(benchmark::State& state)
+{
+    mapStep(state, QStringLiteral("true"), QStringLiteral("true"));
+}
+
 BENCHMARK(BM_LeafletRouteData)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletRouteDrawn)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletPanStep)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletZoomStep)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeafletIdleStep)->Arg(10'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,0 +1,37 @@
+// Injected by leaflet_bench when VT_BENCH_PAGE_PROBE names this file: sums
+// the time and calls of the page's and Leaflet's steps of the line, and per
+// map step the script's time and the two frames after it (ms after the step).
+var probe = { frames: [] };
+function probeTime(owner, name, label, count) {
+  var original = owner[name];
+  owner[name] = function () {
+    var start = performance.now(), result = original.apply(this, arguments);
+    var entry = probe[label] || (probe[label] = { calls: 0, ms: 0, points: 0 });
+    entry.calls++;
+    entry.ms += performance.now() - start;
+    if (count) entry.points += count(this);
+    return result;
+  };
+}
+function probePoints(rings) {
+  return rings.reduce(function (n, ring) { return n + ring.length; }, 0);
+}
+probeTime(L.Polyline.prototype, "_project", "project", function (line) { return probePoints(line._rings); });
+probeTime(L.Polyline.prototype, "_clipPoints", "clip");
+probeTime(L.Polyline.prototype, "_simplifyPoints", "simplify", function (line) { return probePoints(line._parts); });
+probeTime(L.Canvas.prototype, "_redraw", "redraw");
+probeTime(window, "showRouteNearView", "chooseChunks");
+["setZoom", "panBy"].forEach(function (name) {
+  var original = L.Map.prototype[name];
+  L.Map.prototype[name] = function () {
+    var start = performance.now(), result = original.apply(this, arguments), script = performance.now() - start;
+    requestAnimationFrame(function () {
+      var first = performance.now() - start;
+      requestAnimationFrame(function () {
+        probe.frames.push([script, first, performance.now() - start].map(Math.round));
+      });
+    });
+    return result;
+  };
+});
+true;
