@@ -45,14 +45,6 @@ protected:
         WindowTest::TearDown();
     }
 
-    template <typename Command>
-    void loadingPage(Command command)
-    {
-        QSignalSpy completed(window->FMapBridge, &vt::MapBridge::documentCompleted);
-        command();
-        ASSERT_TRUE(completed.wait(30000)) << "no page completed";
-    }
-
     void waitForTiles(const QRegularExpression& host)
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !tiles->asked.filter(host).isEmpty(); }, 20000))
@@ -89,7 +81,7 @@ TEST_F(MapMenuTest, WithoutAKeyOpenStreetMapDrawsTheRouteAndTheInfoBoxFollowsThe
     EXPECT_EQ(checkedEntry(), "OpenStreetMap");
     EXPECT_FALSE(entry(QStringLiteral("Google Maps"))->isEnabled());
 
-    loadingPage([&] { w.openTrackFile(fixture("window-two-tuples.kml")); });
+    loadingPage(window->FMapBridge, [&] { w.openTrackFile(fixture("window-two-tuples.kml")); });
     waitForTiles(kOsmTile);
     for (QCheckBox* box : {w.CheckBoxTraffic, w.CheckBox3, w.CheckBoxStreeView}) {
         EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
@@ -114,7 +106,7 @@ TEST_F(MapMenuTest, WithoutAKeyOpenStreetMapDrawsTheRouteAndTheInfoBoxFollowsThe
 TEST_F(MapMenuTest, ChoiceSwitchesTheTilesAndComesBackAfterARestart)
 {
     TForm1& w = openMapWindow();
-    loadingPage([&] { w.openTrackFile(fixture("window-two-tuples.kml")); });
+    loadingPage(window->FMapBridge, [&] { w.openTrackFile(fixture("window-two-tuples.kml")); });
     waitForTiles(kOsmTile);
     tiles->asked.clear();
     entry(QStringLiteral("CyclOSM"))->trigger();
@@ -127,7 +119,7 @@ TEST_F(MapMenuTest, ChoiceSwitchesTheTilesAndComesBackAfterARestart)
     window.reset();
     TForm1& again = openMapWindow();
     EXPECT_EQ(checkedEntry(), "CyclOSM");
-    loadingPage([&] { again.openTrackFile(fixture("window-two-tuples.kml")); });
+    loadingPage(window->FMapBridge, [&] { again.openTrackFile(fixture("window-two-tuples.kml")); });
     waitForTiles(kCyclosmTile);
     EXPECT_EQ(tiles->asked.filter(kCyclosmTile), tiles->asked);
 }
@@ -139,15 +131,15 @@ TEST_F(MapMenuTest, WithAKeyGoogleMapsStaysAndTheOtherKindOfMapGetsItsOwnPage)
     FakeMapsServer google(w.WebBrowser1->page()->profile(), currentTestName());
     EXPECT_EQ(checkedEntry(), "Google Maps");
     EXPECT_TRUE(entry(QStringLiteral("Google Maps"))->isEnabled());
-    loadingPage([&] { w.openTrackFile(fixture("window-two-tuples.kml")); });
+    loadingPage(window->FMapBridge, [&] { w.openTrackFile(fixture("window-two-tuples.kml")); });
     EXPECT_EQ(google.loaderRequests.size(), 1);
     EXPECT_TRUE(w.CheckBoxTraffic->isEnabled());
 
-    loadingPage([&] { entry(QStringLiteral("OpenTopoMap"))->trigger(); });
+    loadingPage(window->FMapBridge, [&] { entry(QStringLiteral("OpenTopoMap"))->trigger(); });
     EXPECT_EQ(js(QStringLiteral("typeof L")), "object");
     EXPECT_FALSE(w.CheckBoxTraffic->isEnabled());
 
-    loadingPage([&] { entry(QStringLiteral("Google Maps"))->trigger(); });
+    loadingPage(window->FMapBridge, [&] { entry(QStringLiteral("Google Maps"))->trigger(); });
     EXPECT_EQ(google.loaderRequests.size(), 2);
     EXPECT_EQ(js(QStringLiteral("typeof L")), "undefined");
     EXPECT_TRUE(w.CheckBoxTraffic->isEnabled());

@@ -1,6 +1,7 @@
 #include "MapTestSupport.h"
 
 #include "LeafletPage.h"
+#include "MapBridge.h"
 #include "RouteData.h"
 #include "MapPage.h"
 #include "MapTemplate.h"
@@ -9,6 +10,7 @@
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -124,4 +126,11 @@ QString currentTestName()
 {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     return QString::fromLatin1(test->test_suite_name()) + QLatin1Char('.') + QLatin1String(test->name());
+}
+
+void loadingPage(vt::MapBridge* bridge, const std::function<void()>& command)
+{
+    QSignalSpy completed(bridge, &vt::MapBridge::documentCompleted);
+    command();
+    ASSERT_TRUE(completed.wait(30000)) << "no page completed";
 }

@@ -7,11 +7,15 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlSchemeHandler>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 class QWebEnginePage;
 class QWebEngineProfile;
+namespace vt {
+class MapBridge;
+}
 
 // The map tests' stand-in for the network: the Maps API loader address is
 // answered with tests/fake-maps/fake-google-maps.js, and nothing else leaves
@@ -55,6 +59,9 @@ public:
 public slots:
     void open(const QUrl& url) { opened << url; }
 };
+
+// Runs a command that loads a page and waits until the bridge's page has completed.
+void loadingPage(vt::MapBridge* bridge, const std::function<void()>& command);
 
 // The fake's scheme; call before the QApplication is created.
 void registerFakeMapsScheme();

@@ -40,15 +40,6 @@ protected:
         WindowTest::TearDown();
     }
 
-    // Runs a command that loads a page and waits until the page has completed.
-    template <typename Command>
-    void loadingPage(Command command)
-    {
-        QSignalSpy completed(window->FMapBridge, &vt::MapBridge::documentCompleted);
-        command();
-        ASSERT_TRUE(completed.wait(30000)) << "no page completed";
-    }
-
     QJsonObject record()
     {
         return QJsonDocument::fromJson(
@@ -77,7 +68,7 @@ protected:
 TEST_F(MapWindowTest, OpeningAFileDrawsTheRouteInTheBrowser)
 {
     TForm1& w = openMapWindow();
-    loadingPage([&] { w.openTrackFile(fixture("track-two-tuples.kml")); });
+    loadingPage(window->FMapBridge, [&] { w.openTrackFile(fixture("track-two-tuples.kml")); });
     const QJsonObject fake = record();
     EXPECT_EQ(fake["polylines"].toArray()[0].toObject()["path"],
         (QJsonArray{QJsonArray{32.08, 34.78}, QJsonArray{32.081, 34.781}}));
@@ -90,7 +81,7 @@ TEST_F(MapWindowTest, OpeningAFileDrawsTheRouteInTheBrowser)
 TEST_F(MapWindowTest, LayerBoxesSwitchLayersAndAReloadTurnsThemOffOnTheOldPage)
 {
     TForm1& w = openMapWindow();
-    loadingPage([&] { w.openTrackFile(fixture("track-two-tuples.kml")); });
+    loadingPage(window->FMapBridge, [&] { w.openTrackFile(fixture("track-two-tuples.kml")); });
     w.CheckBoxTraffic->click();
     w.CheckBox3->click();
     w.CheckBoxStreeView->click();
@@ -98,7 +89,7 @@ TEST_F(MapWindowTest, LayerBoxesSwitchLayersAndAReloadTurnsThemOffOnTheOldPage)
     EXPECT_EQ(fake["layers"], (QJsonObject{{"traffic", true}, {"transit", true}}));
     EXPECT_EQ(fake["maps"].toArray()[0].toObject()["optionsSet"].toArray().last(), (QJsonObject{{"streetViewControl", true}}));
 
-    loadingPage([&] { w.ToolbarButton974->click(); });
+    loadingPage(window->FMapBridge, [&] { w.ToolbarButton974->click(); });
     for (QCheckBox* box : {w.CheckBoxTraffic, w.CheckBoxBicycling, w.CheckBox3, w.CheckBoxStreeView})
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
     const QStringList entries = journal();
@@ -127,7 +118,7 @@ TEST_F(MapWindowTest, OfflineTheTableFillsAndTheMapIsLeftAlone)
 TEST_F(MapWindowTest, SectionWithoutTuplesKeepsThePageShown)
 {
     TForm1& w = openMapWindow();
-    loadingPage([&] { w.openTrackFile(fixture("map-empty-section.kml")); });
+    loadingPage(window->FMapBridge, [&] { w.openTrackFile(fixture("map-empty-section.kml")); });
     const QByteArray shown = w.FMapBridge->pageStream();
     QSignalSpy started(w.WebBrowser1->page(), &QWebEnginePage::loadStarted);
     w.ListBox1->setCurrentRow(1);
@@ -147,7 +138,7 @@ TEST_F(MapWindowTest, ApiKeyFromTheSettingsJoinsTheLoaderAddress)
         ini.write("[Map]\r\nApiKey=test key\r\n");
     }
     TForm1& w = openMapWindow();
-    loadingPage([&] { w.openTrackFile(fixture("track-two-tuples.kml")); });
+    loadingPage(window->FMapBridge, [&] { w.openTrackFile(fixture("track-two-tuples.kml")); });
     EXPECT_EQ(server->loaderRequests,
         QStringList{QStringLiteral("https://maps.googleapis.com/maps/api/js?sensor=false&language=en&key=test%20key")});
 }
