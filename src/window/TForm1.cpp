@@ -92,7 +92,7 @@ void TForm1::FormCreate()
     JvValidateEdit2->setValue(settings.res);
     createMapBridge(); // before the language, whose texts include the Map menu's
     FLanguage->applySaved(vt::SettingsFile(FIniPath).readLanguage().value_or(vt::kBuiltInLanguage));
-    enableLayerBoxesOfTheMap(); // the language set the boxes' tooltips back to their design
+    enableLayerBoxesOfTheMap(); // after the language, which would set the boxes' tooltips back to their design
     ZoomLabel->setText(QStringLiteral("100%"));
     createNavigation();
     createTrackLoader();

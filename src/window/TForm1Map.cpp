@@ -37,7 +37,6 @@ void TForm1::createMapBridge()
         StatusBar1->setPanelText(1, QStringLiteral("The map could not be loaded: ") + reason);
     });
     buildMapMenu();
-    enableLayerBoxesOfTheMap();
 }
 
 // "Map" between "Language" and "About": the three key-less maps and Google
