@@ -43,8 +43,8 @@ struct XmlElement {
 
 // Streams an XML document through expat and reports, in document order, start
 // tags (name as written, prefix kept), their ends, and the text between
-// markup in pieces: references resolved, every byte in UTF-8, blanks as they
-// stand (TextParts joins and normalises them). Markup, or an error, ends a
+// markup in pieces: references resolved, every byte in UTF-8, line ends read
+// as LF and other blanks as they stand (TextParts joins and normalises them). Markup, or an error, ends a
 // text part; a CDATA section is a part of its own.
 class XmlScanner {
 public:
