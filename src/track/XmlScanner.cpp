@@ -163,13 +163,15 @@ private:
         Session& s = of(user);
         s.endText();
         s.anyElement_ = true;
-        s.attributes_.clear();
-        for (const XML_Char** a = attributes; *a; a += 2)
-            s.attributes_.push_back({a[0], a[1]});
-        const XmlElement element{name, isEmptyElementTag(s.parser_), s.attributes_};
-        if (s.owner_.onElement)
-            s.owner_.onElement(element);
-        if (s.owner_.onStartTag && !element.empty)
+        const bool empty = isEmptyElementTag(s.parser_);
+        if (s.owner_.onElement) {
+            // Measured only for a reader that asks: the KML reader does not.
+            s.attributes_.clear();
+            for (const XML_Char** a = attributes; *a; a += 2)
+                s.attributes_.push_back({a[0], a[1]});
+            s.owner_.onElement(XmlElement{name, empty, s.attributes_});
+        }
+        if (s.owner_.onStartTag && !empty)
             s.owner_.onStartTag(name);
     }
     static void XMLCALL endElement(void* user, const XML_Char* name)
