@@ -13,12 +13,11 @@ function probeTime(owner, name, label, count) {
     return result;
   };
 }
-function probePoints(rings) {
-  return rings.reduce(function (n, ring) { return n + ring.length; }, 0);
-}
-probeTime(L.Polyline.prototype, "_project", "project", function (line) { return probePoints(line._rings); });
-probeTime(L.Polyline.prototype, "_clipPoints", "clip");
-probeTime(L.Polyline.prototype, "_simplifyPoints", "simplify", function (line) { return probePoints(line._parts); });
+probeTime(RouteLine.prototype, "_project", "project");
+probeTime(RouteLine.prototype, "_update", "clip");
+probeTime(RouteLine.prototype, "_updatePath", "draw", function (line) {
+  return line._spans.reduce(function (n, span) { return n + span[1] - span[0] + 1; }, 0);
+});
 probeTime(L.Canvas.prototype, "_redraw", "redraw");
 probeTime(window, "showRouteNearView", "chooseChunks");
 ["setZoom", "panBy"].forEach(function (name) {

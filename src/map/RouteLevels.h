@@ -30,11 +30,12 @@ struct RouteLevel {
 // are few; simplifying for them would cost the load more than it saves.
 inline constexpr int kRouteDeepestSimplifiedZoom = 17;
 inline constexpr std::size_t kRouteChunkPoints = 256;
-// Per level; as the levels build on each other, no point strays more than
-// a pixel from the line drawn at the level's zoom.
-inline constexpr double kRouteTolerancePixels = 0.5;
+// Per level, as Leaflet simplifies a line by default; as the levels build on
+// each other, no point strays more than twice that from the line drawn at
+// the level's zoom, under the width of the route's line.
+inline constexpr double kRouteTolerancePixels = 1.0;
 
-// One level per zoom from 0 on, each drawing the route within a pixel of
+// One level per zoom from 0 on, each drawing the route within two pixels of
 // the full line, and last a level of every point, for the deeper zooms. A
 // zoom whose level would keep most of the points gets that last level.
 std::vector<RouteLevel> routeLevels(std::span<const RoutePoint> route);

@@ -29,9 +29,9 @@ double distanceToSegment(Pixel p, Pixel a, Pixel b)
 }
 
 // What the page relies on: each level is the route in file order with its
-// first and last point, no point left out lies more than a pixel off the
-// line drawn at the level's zoom, and the chunks, joined where they meet,
-// are the level, each inside its box.
+// first and last point, no point left out lies more than twice the tolerance
+// off the line drawn at the level's zoom, and the chunks, joined where they
+// meet, are the level, each inside its box.
 void expectDrawable(const std::vector<RoutePoint>& route, const std::vector<vt::RouteLevel>& levels)
 {
     ASSERT_FALSE(levels.empty());
@@ -47,7 +47,7 @@ void expectDrawable(const std::vector<RoutePoint>& route, const std::vector<vt::
             ASSERT_LT(level.points[k - 1], level.points[k]);
             const Pixel a = pixelAt(route[level.points[k - 1]], int(zoom)), b = pixelAt(route[level.points[k]], int(zoom));
             for (std::uint32_t i = level.points[k - 1] + 1; i < level.points[k]; ++i)
-                ASSERT_LE(distanceToSegment(pixelAt(route[i], int(zoom)), a, b), 1.0) << "point " << i;
+                ASSERT_LE(distanceToSegment(pixelAt(route[i], int(zoom)), a, b), 2 * vt::kRouteTolerancePixels) << "point " << i;
         }
         ASSERT_FALSE(level.chunks.empty());
         EXPECT_EQ(level.chunks.front().first, 0u);
@@ -81,7 +81,7 @@ std::vector<RoutePoint> wanderingRide(std::size_t points)
     return route;
 }
 
-TEST(RouteLevels, EveryLevelDrawsTheRouteWithinAPixelInChunksThatCoverIt)
+TEST(RouteLevels, EveryLevelDrawsTheRouteWithinTwoPixelsInChunksThatCoverIt)
 {
     const std::vector<RoutePoint> ride = wanderingRide(30000);
     const std::vector<vt::RouteLevel> levels = vt::routeLevels(ride);

@@ -106,22 +106,31 @@ TEST_F(LeafletMap, DrawsTheWholeRouteInRedFittedWithTheStartBubbleOnOpenStreetMa
         (QJsonArray{"#FF0000", 3, 1}));
     EXPECT_EQ(js(QStringLiteral("routeLine.options.renderer === undefined && map.getRenderer(routeLine) instanceof L.Canvas")), true);
     EXPECT_EQ(js(QStringLiteral("map.getBounds().contains(routeLine.getBounds())")), true);
-    js(QStringLiteral("map.setView([47.3702, 8.5402], 19, {animate: false})"));
-    EXPECT_EQ(json(kRoutePoints), route);
-    // And the line is on the screen, where the route's points are.
-    for (const char* point : {"[47.3701, 8.5401]", "[47.3702, 8.5402]"}) {
+    // The line is on the screen where the route's points are: its middle,
+    // full red, within a pixel (the browser may place a line half a pixel off).
+    const auto expectRedAt = [&](const char* point) {
         const QJsonArray at = json(QStringLiteral("(function(){var p=map.latLngToContainerPoint(%1);return [p.x,p.y];})()")
                                        .arg(QLatin1String(point)))
                                   .toArray();
         const QPoint pixel(qRound(at[0].toDouble()), qRound(at[1].toDouble()));
-        // The line's middle, smoothed by a shade at most.
         const auto red = [&] {
-            const QColor c = view.grab().toImage().pixelColor(pixel);
-            return c.red() > 240 && c.green() < 16 && c.blue() < 16;
+            const QImage image = view.grab().toImage();
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (image.pixelColor(pixel + QPoint(dx, dy)) == QColor(Qt::red))
+                        return true;
+            return false;
         };
         EXPECT_TRUE(QTest::qWaitFor(red, 5000))
             << point << " is " << view.grab().toImage().pixelColor(pixel).name().toStdString();
-    }
+    };
+    js(QStringLiteral("map.setView([47.3702, 8.5402], 19, {animate: false})"));
+    EXPECT_EQ(json(kRoutePoints), route);
+    expectRedAt("[47.3701, 8.5401]");
+    expectRedAt("[47.3702, 8.5402]");
+    // Up close, a segment that crosses the whole view from outside it.
+    js(QStringLiteral("map.setView([47.3753, 8.5403], 19, {animate: false})"));
+    expectRedAt("[47.3753, 8.5403]");
 
     const QJsonArray start = json(QStringLiteral(
         "Array.from(document.querySelectorAll('.start-point')).map(function(e){return e.textContent;})")).toArray();
