@@ -15,6 +15,11 @@
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
+
 namespace {
 
 QString fixture(const char* name) { return QStringLiteral(VT_TEST_DATA "/") + QLatin1String(name); }
@@ -146,6 +151,77 @@ TEST_F(LeafletMap, DrawsTheWholeRouteInRedFittedWithTheStartBubbleOnOpenStreetMa
     // The tiles went through the disk cache in the folder given.
     EXPECT_FALSE(QDir(cache.path()).isEmpty());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A ride that turns all the time over some 100 km, so that its levels hold
+// many chunks and a view up close holds only a few of them.
+QString writeWanderingRide(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("wandering.kml"));
+    std::ofstream kml(path.toStdString());
+    kml << "<kml><Placemark><LineString><coordinates>";
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> step(3.0, 8.0), turn(-0.25, 0.25);
+    double lat = 46.5, lng = 8.0, heading = 0.3;
+    char tuple[64];
+    for (int i = 0; i < 20000; ++i) {
+        std::snprintf(tuple, sizeof tuple, "%.7f,%.7f,500 ", lng, lat);
+        kml << tuple;
+        heading += turn(random);
+        lat += step(random) * std::cos(heading) / 111320.0;
+        lng += step(random) * std::sin(heading) / 76500.0;
+    }
+    kml << "</coordinates></LineString></Placemark></kml>";
+    return path;
+}
+
+// Every route point in the view, whether it is drawn: the number of points
+// in the view and of those with no drawn pixel within two (the levels keep
+// the line within two pixels of every point).
+const QString kUndrawnPoints = QStringLiteral(R"(
+(function () {
+  var renderer = routeLine._renderer;
+  if (renderer._redrawRequest) {
+    L.Util.cancelAnimFrame(renderer._redrawRequest);
+    renderer._redraw();
+  }
+  var size = map.getSize(), coords = routeData.coords, area = renderer._bounds;
+  var width = renderer._container.width, pixels = renderer._ctx.getImageData(0, 0, width, renderer._container.height).data;
+  var seen = 0, undrawn = 0;
+  for (var i = 0; i < coords.length / 2; i++) {
+    var at = map.latLngToLayerPoint([coords[2 * i], coords[2 * i + 1]]), shown = map.layerPointToContainerPoint(at);
+    if (shown.x < 3 || shown.y < 3 || shown.x > size.x - 3 || shown.y > size.y - 3) continue;
+    seen++;
+    var x = at.x - area.min.x, y = at.y - area.min.y, drawn = false;
+    for (var dx = -2; dx <= 2; dx++)
+      for (var dy = -2; dy <= 2; dy++)
+        drawn = drawn || pixels[4 * ((y + dy) * width + x + dx) + 3] > 0;
+    if (!drawn) undrawn++;
+  }
+  return [seen, undrawn];
+})())");
+
+TEST_F(LeafletMap, EveryPointInTheViewIsDrawnAtEveryZoomAndAfterPans)
+{
+    // No tiles: the canvas is all there is to read.
+    online = false;
+    QTemporaryDir dir;
+    load(leafletPageAndRouteOf(writeWanderingRide(dir)));
+    const double fitted = js(QStringLiteral("map.getZoom()")).toDouble();
+    // Up close, around the ride's middle point.
+    js(QStringLiteral("window.start = L.latLng(routeData.coords[20000], routeData.coords[20001]); true"));
+    for (const int closer : {0, 2, 4, 6, 7}) {
+        js(QStringLiteral("map.setView(start, %1, {animate: false}); true").arg(fitted + closer));
+        int seen = 0;
+        for (const char* step : {"[0, 0]", "[300, 0]", "[0, 300]", "[-300, 200]", "[250, -250]"}) {
+            js(QStringLiteral("for (var pan = 0; pan < 3; pan++) map.panBy(%1, {animate: false}); true").arg(QLatin1String(step)));
+            const QJsonArray found = json(kUndrawnPoints).toArray();
+            EXPECT_EQ(found[1].toInt(), 0) << "zoom " << fitted + closer << ", three pans of " << step << ": undrawn of "
+                                           << found[0].toInt();
+            seen += found[0].toInt();
+        }
+        EXPECT_GT(seen, 0) << "the views at zoom " << fitted + closer << " missed the route";
+    }
 }
 
 TEST_F(LeafletMap, TheRouteReachesThePageAsTheNumbersTheFileSpells)
