@@ -45,11 +45,15 @@ void StreamedAnalysis::makeRoom(std::size_t more)
     outgrownRoom_ = std::exchange(text_, std::move(larger));
 }
 
-// A blank at the end may still be dropped, so it is not shown yet.
+// A blank at the end may still be dropped.
+std::size_t StreamedAnalysis::settledLength() const
+{
+    return text_.size() - (!text_.empty() && text_.back() == ' ');
+}
+
 void StreamedAnalysis::show()
 {
-    const std::size_t settled = text_.size() - (!text_.empty() && text_.back() == ' ');
-    growing_.show(std::string_view(text_.data(), settled));
+    growing_.show(std::string_view(text_.data(), settledLength()));
 }
 
 void StreamedAnalysis::append(std::string_view tuples)
@@ -68,7 +72,7 @@ void StreamedAnalysis::appendNormalised(std::string_view piece)
 
 std::string StreamedAnalysis::finish(bool cut)
 {
-    text_.resize(cut ? completeTuplesOf(text_).size() : text_.size() - (!text_.empty() && text_.back() == ' '));
+    text_.resize(cut ? completeTuplesOf(text_).size() : settledLength());
     if (growing_.anyShown())
         growing_.finish(text_.size());
     else

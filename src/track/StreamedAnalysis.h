@@ -39,6 +39,7 @@ public:
 
 private:
     void makeRoom(std::size_t more);
+    std::size_t settledLength() const;
     void show();
 
     GrowingText growing_;

@@ -21,11 +21,12 @@ LoadedTrack runLoad(const TrackLoadRequest& request)
         result.track.load(request.path, request.resolution, options);
         const TrackAnalysis& analysis = result.track.analysis;
         result.profile = chartHeights(analysis.rows);
-        if (!analysis.error && !analysis.pairs.empty() && request.leafletPage) {
+        const bool anyRoute = !analysis.error && !analysis.pairs.empty();
+        if (anyRoute && request.leafletPage) {
             const std::vector<RoutePoint> route = routePoints(result.track.capture.FCoordText, analysis.pairs);
             result.page = assembleLeafletPage(request.mapTemplate, route);
             result.route = routeData(route);
-        } else if (!analysis.error && !analysis.pairs.empty()) {
+        } else if (anyRoute) {
             result.page = assembleMapPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs, request.apiKey);
         }
     } catch (const std::bad_alloc&) {
