@@ -4,6 +4,7 @@
 #include "LeafletPage.h"
 #include "LocalTiles.h"
 #include "MapBridge.h"
+#include "MapBrowserSwitches.h"
 #include "MapPageScheme.h"
 #include "MapTemplate.h"
 #include "RideGenerator.h"
@@ -200,6 +201,7 @@ int main(int argc, char** argv)
 {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vt::addMapBrowserSwitches();
     vt::registerMapPageScheme();
     LocalTiles::registerScheme();
     QApplication app(argc, argv);

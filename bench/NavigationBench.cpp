@@ -5,6 +5,7 @@
 // them costs, whatever the ride's size.
 #include "HeightChart.h"
 #include "MapBridge.h"
+#include "MapBrowserSwitches.h"
 #include "MapPageScheme.h"
 #include "NetworkProbe.h"
 #include "RideGenerator.h"
@@ -254,6 +255,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vt::addMapBrowserSwitches();
     vt::registerMapPageScheme();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

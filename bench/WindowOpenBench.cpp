@@ -3,6 +3,7 @@
 // one round of painting. Beside the time: the longest stretch the window's
 // thread did not get back to its event loop, and the process's memory after
 // the load (run one size per process to read it on its own).
+#include "MapBrowserSwitches.h"
 #include "MapPageScheme.h"
 #include "NetworkProbe.h"
 #include "RideGenerator.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vt::addMapBrowserSwitches();
     vt::registerMapPageScheme();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

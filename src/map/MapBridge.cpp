@@ -99,7 +99,7 @@ void MapBridge::loadPage(const std::string& pageText, const std::string& routeDa
     FPageStream = QByteArray(pageText.data(), qsizetype(pageText.size()));
     m_routeStream = QByteArray(routeData.data(), qsizetype(routeData.size()));
     // No tile leaves before the page asks for the chosen ones.
-    m_guard->allowOnly(isLeaflet(m_pageProvider) ? std::optional(QStringList()) : std::nullopt);
+    m_guard->allowOnly(isLeaflet(m_pageProvider) ? WebOrigins() : googleMapsOrigins());
     m_page->load(mapPageUrl());
 }
 
@@ -132,10 +132,11 @@ void MapBridge::takeReadyPage(const QVariant& answer)
 void MapBridge::showTiles()
 {
     const bool online = CheckOnline();
-    QStringList hosts;
+    WebOrigins origins;
     if (online && isLeaflet(m_provider))
-        hosts << baseTiles(m_provider).hosts() << cyclingOverlay().hosts();
-    m_guard->allowOnly(hosts);
+        for (const QString& host : baseTiles(m_provider).hosts() + cyclingOverlay().hosts())
+            origins << WebOrigin{QStringLiteral("https"), host};
+    m_guard->allowOnly(origins);
     runScript(tilesCall(online ? std::optional(m_provider) : std::nullopt));
 }
 

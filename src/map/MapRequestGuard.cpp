@@ -1,16 +1,24 @@
 #include "MapRequestGuard.h"
 
 namespace vt {
+namespace {
+
+bool isWeb(const QString& scheme)
+{
+    for (const char* web : {"https", "http", "wss", "ws"})
+        if (scheme == QLatin1String(web))
+            return true;
+    return false;
+}
+
+} // namespace
 
 void MapRequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info)
 {
     const QUrl url = info.requestUrl();
-    const QString scheme = url.scheme();
-    const bool web = scheme == QLatin1String("https") || scheme == QLatin1String("http")
-        || scheme == QLatin1String("wss") || scheme == QLatin1String("ws");
-    if (!web || !m_hosts)
+    if (!isWeb(url.scheme()))
         return;
-    if (!m_hosts->contains(url.host(), Qt::CaseInsensitive) || scheme != QLatin1String("https")) {
+    if (!allowedBy(m_origins, url)) {
         info.block(true);
         return;
     }

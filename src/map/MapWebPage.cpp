@@ -45,14 +45,13 @@ MapWebPage::MapWebPage(QWebEngineProfile* profile, QObject* parent)
     });
 }
 
-bool MapWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+// A script's navigation looks like a click on a link here, so nothing is
+// opened from it: the rider's clicks on the page's links ask for a new window.
+bool MapWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
 {
-    // Frames inside the page are the map service's own business.
-    if (!isMainFrame || url.scheme() == QLatin1String(kMapPageScheme))
-        return true;
-    if (type == NavigationTypeLinkClicked)
-        openInSystemBrowser(url);
-    return false;
+    // Frames inside the page are the map service's own business; the request
+    // guard keeps them to its hosts.
+    return !isMainFrame || url.scheme() == QLatin1String(kMapPageScheme);
 }
 
 } // namespace vt

@@ -4,8 +4,9 @@
 namespace vt {
 
 // The browser page of the map pane, kept to the map: it never navigates the
-// view away from the map page (links and new windows open in the system
-// browser), reads no local files, opens no pop-ups and gets no permissions.
+// view away from the map page, opens in the system browser only the links the
+// rider clicks that ask for a new window, reads no local files, opens no
+// pop-ups and gets no permissions.
 class MapWebPage : public QWebEnginePage {
     Q_OBJECT
 public:

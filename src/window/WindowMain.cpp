@@ -1,3 +1,4 @@
+#include "MapBrowserSwitches.h"
 #include "MapPageScheme.h"
 #include "ProgramFolders.h"
 #include "SettingsFile.h"
@@ -15,6 +16,7 @@ extern "C" __attribute__((visibility("default"))) int velotraceWindowMain(int ar
 {
     // The embedded browser shares its OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vt::addMapBrowserSwitches();
     vt::registerMapPageScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velotrace"));

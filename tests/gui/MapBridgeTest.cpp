@@ -210,10 +210,8 @@ TEST_F(MapBrowser, PageStaysOnTheMapAndReadsNoLocalFiles)
 {
     load(mapPageOf(fixture("track-two-tuples.kml")));
     SystemBrowser systemBrowser;
-    // What a link in the map does: the address goes to the system browser.
+    // A script that leaves the page is stopped, and opens nothing.
     bridge.runScript(QStringLiteral("location.href = 'https://example.org/elsewhere'"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !systemBrowser.opened.isEmpty(); }, 10000));
-    EXPECT_EQ(systemBrowser.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/elsewhere"))});
     // A pop-up nobody asked for goes nowhere.
     EXPECT_EQ(evaluate(view.page(), QStringLiteral("window.open('https://example.org/pop-up') === null")), true);
 
@@ -222,9 +220,10 @@ TEST_F(MapBrowser, PageStaysOnTheMapAndReadsNoLocalFiles)
         "return 'read';}catch(e){return 'refused';}})()");
     EXPECT_EQ(evaluate(view.page(), readLocalFile), "refused");
 
+    QTest::qWait(1000);
     EXPECT_EQ(view.url(), vt::mapPageUrl());
     EXPECT_EQ(record()["page"], 1);
-    EXPECT_EQ(systemBrowser.opened.size(), 1);
+    EXPECT_TRUE(systemBrowser.opened.isEmpty()) << systemBrowser.opened.first().toString().toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

@@ -1,4 +1,5 @@
 #include "LocalTiles.h"
+#include "MapBrowserSwitches.h"
 #include "MapPageScheme.h"
 #include "MapTestSupport.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vt::addMapBrowserSwitches();
     vt::registerMapPageScheme();
     registerFakeMapsScheme();
     LocalTiles::registerScheme();

@@ -4,6 +4,7 @@
 // does for a user; the window fills the screen, a point of the ride selected. With VT_LOCAL_TILES=1 the
 // map's tiles are generated test tiles answered on this machine (no network).
 #include "LocalTiles.h"
+#include "MapBrowserSwitches.h"
 #include "MapPageScheme.h"
 #include "TForm1.h"
 #include "WindowHooks.h"
@@ -21,6 +22,7 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vt::addMapBrowserSwitches();
     vt::registerMapPageScheme();
     const bool localTiles = qEnvironmentVariableIntValue("VT_LOCAL_TILES") == 1;
     if (localTiles)

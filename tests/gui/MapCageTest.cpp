@@ -1,0 +1,125 @@
+#include "MapBridge.h"
+#include "MapPageScheme.h"
+#include "MapRequestGuard.h"
+#include "MapTestSupport.h"
+
+#include <QHostAddress>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUdpSocket>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString fixture(const char* name) { return QStringLiteral(VT_TEST_DATA "/") + QLatin1String(name); }
+
+// The Leaflet page in the real browser, offline, so that nothing but what a
+// test asks for leaves the page.
+class MapCage : public testing::Test {
+protected:
+    MapCage()
+    {
+        bridge.setProvider(vt::MapProvider::OpenStreetMap);
+        view.resize(800, 600);
+        view.show();
+        QSignalSpy completed(&bridge, &vt::MapBridge::documentCompleted);
+        const LeafletPageAndRoute leaflet = leafletPageAndRouteOf(fixture("map-every-tuple.kml"));
+        bridge.loadPage(leaflet.page, leaflet.route);
+        EXPECT_TRUE(completed.wait(30000)) << "the page did not complete";
+    }
+
+    QVariant js(const QString& script) { return evaluate(view.page(), script); }
+
+    QWebEngineView view;
+    vt::MapBridge bridge{&view, [] { return false; }};
+};
+
+// A web server on this machine that records the first line of every request.
+class LoopbackServer : public QTcpServer {
+public:
+    LoopbackServer()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* client = nextPendingConnection()) {
+                ++connections;
+                connect(client, &QTcpSocket::readyRead, client, [this, client] {
+                    if (client->canReadLine())
+                        asked << QString::fromLatin1(client->readLine()).trimmed();
+                });
+            }
+        });
+    }
+    QString address(const char* scheme) const { return QStringLiteral("%1://127.0.0.1:%2").arg(QLatin1String(scheme)).arg(serverPort()); }
+
+    int connections = 0;
+    QStringList asked;
+};
+
+TEST_F(MapCage, OnlyTheRidersClickOnALinkOpensTheSystemBrowser)
+{
+    SystemBrowser systemBrowser;
+    // Scripts that leave the page, or click a link themselves.
+    js(QStringLiteral("location.href = 'https://example.org/location'; true"));
+    js(QStringLiteral("var a = document.createElement('a'); a.href = 'https://example.org/clicked-by-script';"
+                      "document.body.appendChild(a); a.click(); true"));
+    EXPECT_EQ(js(QStringLiteral("window.open('https://example.org/pop-up') === null")), true);
+    // The rider clicks Leaflet's own link in the attribution.
+    const QVariantList at = js(QStringLiteral(
+        "(function(){var r=document.querySelector('.leaflet-control-attribution a').getBoundingClientRect();"
+        "return [r.left + r.width / 2, r.top + r.height / 2];})()")).toList();
+    ASSERT_EQ(at.size(), 2);
+    const QPoint link(qRound(at[0].toDouble()), qRound(at[1].toDouble()));
+    QTest::mouseMove(view.focusProxy(), link);
+    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, link);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !systemBrowser.opened.isEmpty(); }, 10000)) << "the click opened nothing";
+    QTest::qWait(500);
+    ASSERT_EQ(systemBrowser.opened.size(), 1);
+    EXPECT_EQ(systemBrowser.opened[0].toString(), "https://leafletjs.com/");
+    EXPECT_EQ(view.url(), vt::mapPageUrl());
+    EXPECT_EQ(js(QStringLiteral("typeof map")), "object");
+}
+
+// A peer connection whose STUN server stands on this machine hears nothing.
+TEST_F(MapCage, APeerConnectionSendsNoUdp)
+{
+    QUdpSocket stun;
+    ASSERT_TRUE(stun.bind(QHostAddress::LocalHost, 0));
+    js(QStringLiteral(R"(window.gathered = null;
+var peer = new RTCPeerConnection({iceServers: [{urls: 'stun:127.0.0.1:%1'}]});
+var found = [];
+peer.onicecandidate = function (e) { if (e.candidate) found.push(e.candidate.candidate); else gathered = found; };
+peer.createDataChannel('probe');
+peer.createOffer().then(function (offer) { return peer.setLocalDescription(offer); });
+true)")
+           .arg(stun.localPort()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return js(QStringLiteral("gathered !== null")).toBool(); }, 20000));
+    QTest::qWait(500);
+    EXPECT_FALSE(stun.hasPendingDatagrams());
+    EXPECT_EQ(js(QStringLiteral("gathered.length")), 0) << js(QStringLiteral("JSON.stringify(gathered)")).toString().toStdString();
+}
+
+// The guard lets a request through only to the scheme, host and port of an
+// allowed origin; here one stands on this machine in place of a tile host.
+TEST_F(MapCage, OnlyTheAllowedSchemeHostAndPortAreReached)
+{
+    LoopbackServer allowed, otherPort;
+    bridge.requestGuard()->allowOnly({{QStringLiteral("http"), QStringLiteral("127.0.0.1"), allowed.serverPort()}});
+    const QString urls[] = {allowed.address("http") + QStringLiteral("/allowed"), otherPort.address("http") + QStringLiteral("/other-port"),
+        allowed.address("https") + QStringLiteral("/other-scheme"), allowed.address("ws") + QStringLiteral("/socket")};
+    for (const QString& url : urls)
+        js(QStringLiteral("(function(u){if(u.startsWith('ws')) new WebSocket(u); else fetch(u, {mode: 'no-cors'}).catch(function(){});})('%1'); true").arg(url));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !allowed.asked.isEmpty(); }, 10000));
+    QTest::qWait(1000);
+    EXPECT_EQ(allowed.asked, QStringList{QStringLiteral("GET /allowed HTTP/1.1")});
+    EXPECT_EQ(allowed.connections, 1);
+    EXPECT_EQ(otherPort.connections, 0);
+}
+
+} // namespace
