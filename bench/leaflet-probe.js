@@ -1,6 +1,6 @@
 // Injected by leaflet_bench when VT_BENCH_PAGE_PROBE names this file: sums
-// the time and calls of the page's and Leaflet's steps of the line, and per
-// map step the script's time and the two frames after it (ms after the step).
+// the time and calls of the route layer's drawing, and per map step the
+// script's time and the two frames after it (ms after the step).
 var probe = { frames: [] };
 function probeTime(owner, name, label, count) {
   var original = owner[name];
@@ -13,13 +13,12 @@ function probeTime(owner, name, label, count) {
     return result;
   };
 }
-probeTime(RouteLine.prototype, "_project", "project");
-probeTime(RouteLine.prototype, "_update", "clip");
-probeTime(RouteLine.prototype, "_updatePath", "draw", function (line) {
-  return line._spans.reduce(function (n, span) { return n + span[1] - span[0] + 1; }, 0);
+// The layer's handlers are taken when it is added, so it is added again.
+map.removeLayer(routeLine);
+probeTime(RouteLayer.prototype, "_draw", "draw", function (layer) {
+  return layer._spans.reduce(function (n, span) { return n + span[1] - span[0] + 1; }, 0);
 });
-probeTime(L.Canvas.prototype, "_redraw", "redraw");
-probeTime(window, "showRouteNearView", "chooseChunks");
+routeLine.addTo(map);
 ["setZoom", "panBy"].forEach(function (name) {
   var original = L.Map.prototype[name];
   L.Map.prototype[name] = function () {

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,26 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return js(QStringLiteral("document.querySelectorAll('img.leaflet-tile-loaded').length > 0")).toBool(); }, 20000));
     }
 
+    // The line is on the screen where the route's points are: its middle,
+    // full red, within a pixel (the browser may place a line half a pixel off).
+    void expectRedAt(const char* point)
+    {
+        const QJsonArray at = json(QStringLiteral("(function(){var p=map.latLngToContainerPoint(%1);return [p.x,p.y];})()")
+                                       .arg(QLatin1String(point)))
+                                  .toArray();
+        const QPoint pixel(qRound(at[0].toDouble()), qRound(at[1].toDouble()));
+        const auto red = [&] {
+            const QImage image = view.grab().toImage();
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (image.pixelColor(pixel + QPoint(dx, dy)) == QColor(Qt::red))
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(red, 5000))
+            << point << " is " << view.grab().toImage().pixelColor(pixel).name().toStdString();
+    }
+
     bool online = true;
     QStringList errors;
     QTemporaryDir cache;
@@ -110,25 +132,8 @@ TEST_F(LeafletMap, DrawsTheWholeRouteInRedFittedWithTheStartBubbleOnOpenStreetMa
     EXPECT_EQ(json(QStringLiteral("[routeLine.options.color, routeLine.options.weight, routeLine.options.opacity]")),
         (QJsonArray{"#FF0000", 3, 1}));
     EXPECT_EQ(js(QStringLiteral("routeLine.options.renderer === undefined && map.getRenderer(routeLine) instanceof L.Canvas")), true);
+    EXPECT_EQ(js(QStringLiteral("routeLine instanceof RouteLayer")), true);
     EXPECT_EQ(js(QStringLiteral("map.getBounds().contains(routeLine.getBounds())")), true);
-    // The line is on the screen where the route's points are: its middle,
-    // full red, within a pixel (the browser may place a line half a pixel off).
-    const auto expectRedAt = [&](const char* point) {
-        const QJsonArray at = json(QStringLiteral("(function(){var p=map.latLngToContainerPoint(%1);return [p.x,p.y];})()")
-                                       .arg(QLatin1String(point)))
-                                  .toArray();
-        const QPoint pixel(qRound(at[0].toDouble()), qRound(at[1].toDouble()));
-        const auto red = [&] {
-            const QImage image = view.grab().toImage();
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy)
-                    if (image.pixelColor(pixel + QPoint(dx, dy)) == QColor(Qt::red))
-                        return true;
-            return false;
-        };
-        EXPECT_TRUE(QTest::qWaitFor(red, 5000))
-            << point << " is " << view.grab().toImage().pixelColor(pixel).name().toStdString();
-    };
     js(QStringLiteral("map.setView([47.3702, 8.5402], 19, {animate: false})"));
     EXPECT_EQ(json(kRoutePoints), route);
     expectRedAt("[47.3701, 8.5401]");
@@ -180,13 +185,9 @@ QString writeWanderingRide(const QTemporaryDir& dir)
 // the line within two pixels of every point).
 const QString kUndrawnPoints = QStringLiteral(R"(
 (function () {
-  var renderer = routeLine._renderer;
-  if (renderer._redrawRequest) {
-    L.Util.cancelAnimFrame(renderer._redrawRequest);
-    renderer._redraw();
-  }
-  var size = map.getSize(), coords = routeData.coords, area = renderer._bounds;
-  var width = renderer._container.width, pixels = renderer._ctx.getImageData(0, 0, width, renderer._container.height).data;
+  var canvas = routeLine.getPane().querySelector('canvas');
+  var size = map.getSize(), coords = routeData.coords, area = {min: L.DomUtil.getPosition(canvas)};
+  var width = canvas.width, pixels = canvas.getContext('2d').getImageData(0, 0, width, canvas.height).data;
   var seen = 0, undrawn = 0;
   for (var i = 0; i < coords.length / 2; i++) {
     var at = map.latLngToLayerPoint([coords[2 * i], coords[2 * i + 1]]), shown = map.layerPointToContainerPoint(at);
@@ -222,6 +223,56 @@ TEST_F(LeafletMap, EveryPointInTheViewIsDrawnAtEveryZoomAndAfterPans)
         }
         EXPECT_GT(seen, 0) << "the views at zoom " << fitted + closer << " missed the route";
     }
+}
+
+// Should Leaflet place points otherwise than the route's layer, Leaflet's own
+// line draws the route, where Leaflet places its points.
+TEST_F(LeafletMap, WhereLeafletPlacesPointsOtherwiseItsOwnLineDrawsTheRoute)
+{
+    QWebEngineScript shift;
+    shift.setSourceCode(QStringLiteral(R"(document.addEventListener('DOMContentLoaded', function () {
+  var place = L.Map.prototype.latLngToLayerPoint;
+  L.Map.prototype.latLngToLayerPoint = function (at) { return place.call(this, at).add([2, 1]); };
+});)"));
+    shift.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    shift.setWorldId(QWebEngineScript::MainWorld);
+    view.page()->scripts().insert(shift);
+    online = false;
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
+    EXPECT_EQ(js(QStringLiteral("routeLine instanceof L.Polyline")), true);
+    EXPECT_EQ(json(QStringLiteral("[routeLine.options.color, routeLine.options.weight, routeLine.options.opacity]")),
+        (QJsonArray{"#FF0000", 3, 1}));
+    EXPECT_EQ(json(kRoutePoints), json(kRouteData));
+    js(QStringLiteral("map.setView([47.3702, 8.5402], 19, {animate: false})"));
+    expectRedAt("[47.3701, 8.5401]");
+    expectRedAt("[47.3702, 8.5402]");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// During a zoom's animation the line drawn before is scaled onto the place
+// its points have when the zoom ends.
+TEST_F(LeafletMap, AZoomAnimationCarriesTheDrawnLineToItsNewPlace)
+{
+    online = false;
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
+    js(QStringLiteral(R"(window.carried = null;
+(function () {
+  var canvas = routeLine.getPane().querySelector('canvas'), at = L.latLng(47.3753, 8.5403);
+  var drawn = map.latLngToLayerPoint(at).subtract(L.DomUtil.getPosition(canvas));
+  map.once('zoomanim', function () {
+    var t = canvas.style.transform.match(/translate3d\(([-\d.]+)px, ([-\d.]+)px.*scale\(([\d.]+)\)/);
+    carried = {scale: Number(t[3]), shown: [Number(t[1]) + t[3] * drawn.x, Number(t[2]) + t[3] * drawn.y]};
+  });
+  map.once('zoomend', function () { var p = map.latLngToLayerPoint(at); carried.after = [p.x, p.y]; });
+  map.setZoom(map.getZoom() + 1);
+})();
+true)"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return js(QStringLiteral("carried !== null && 'after' in carried")).toBool(); }, 10000));
+    const QJsonObject carried = json(QStringLiteral("carried")).toObject();
+    EXPECT_EQ(carried["scale"].toDouble(), 2);
+    for (const int axis : {0, 1})
+        EXPECT_NEAR(carried["shown"][axis].toDouble(), carried["after"][axis].toDouble(), 1) << axis;
+    expectRedAt("[47.3753, 8.5403]");
 }
 
 TEST_F(LeafletMap, TheRouteReachesThePageAsTheNumbersTheFileSpells)
