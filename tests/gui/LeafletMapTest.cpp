@@ -275,6 +275,33 @@ true)"));
     expectRedAt("[47.3753, 8.5403]");
 }
 
+// The rider drags the map with the mouse: once it rests, the line is drawn
+// anew around the view.
+TEST_F(LeafletMap, AfterADragTheLineIsDrawnAroundTheNewView)
+{
+    online = false;
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
+    const QString canvasAt = QStringLiteral(
+        "(function(){var c=routeLine.getPane().querySelector('canvas'),p=L.DomUtil.getPosition(c),"
+        "w=map.containerPointToLayerPoint(map.getSize().multiplyBy(-0.1)).round();return [p.x,p.y,w.x,w.y];})()");
+    QWidget* input = view.focusProxy();
+    const QJsonValue before = json(QStringLiteral("[map.getCenter().lat, map.getCenter().lng]"));
+    QTest::mousePress(input, Qt::LeftButton, {}, QPoint(400, 300));
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(input, QPoint(400 + 25 * step, 300 + 15 * step));
+        QTest::qWait(20);
+    }
+    QTest::mouseRelease(input, Qt::LeftButton, {}, QPoint(650, 450));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return json(QStringLiteral("[map.getCenter().lat, map.getCenter().lng]")) != before; }, 5000));
+    // The drag may glide on for a moment after the release.
+    const auto drawnAtView = [&] {
+        const QJsonArray at = json(canvasAt).toArray();
+        return at[0] == at[2] && at[1] == at[3];
+    };
+    EXPECT_TRUE(QTest::qWaitFor(drawnAtView, 5000));
+    expectRedAt("[47.3753, 8.5403]");
+}
+
 TEST_F(LeafletMap, TheRouteReachesThePageAsTheNumbersTheFileSpells)
 {
     load(leafletPageAndRouteOf(fixture("map-leading-zeros.kml")));
