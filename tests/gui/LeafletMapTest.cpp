@@ -275,9 +275,9 @@ true)"));
     expectRedAt("[47.3753, 8.5403]");
 }
 
-// The rider drags the map with the mouse: once it rests, the line is drawn
-// anew around the view.
-TEST_F(LeafletMap, AfterADragTheLineIsDrawnAroundTheNewView)
+// The rider drags the map with the mouse, then makes the window larger:
+// each time the line is drawn anew around the view.
+TEST_F(LeafletMap, AfterADragOrAResizeTheLineIsDrawnAroundTheNewView)
 {
     online = false;
     load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
@@ -299,6 +299,13 @@ TEST_F(LeafletMap, AfterADragTheLineIsDrawnAroundTheNewView)
         return at[0] == at[2] && at[1] == at[3];
     };
     EXPECT_TRUE(QTest::qWaitFor(drawnAtView, 5000));
+    expectRedAt("[47.3753, 8.5403]");
+
+    view.resize(1000, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return js(QStringLiteral("routeLine.getPane().querySelector('canvas').width === Math.round(1.2 * map.getSize().x)"
+                                 " && map.getSize().x === 1000")).toBool() && drawnAtView();
+    }, 5000));
     expectRedAt("[47.3753, 8.5403]");
 }
 
