@@ -1,4 +1,5 @@
 #pragma once
+#include "FigureLines.h"
 #include "LanguageList.h"
 #include "Summary.h"
 #include "WindowTexts.h"
@@ -43,6 +44,8 @@ public:
     // The summary's named texts ("FileName", "KmName", ...) in the current
     // language; names a language file lacks keep the built-in text.
     SummaryTexts summaryTexts() const;
+    // The figure lines' named texts ("TimeLine", ...), the same way.
+    FigureTexts figureTexts() const;
     static QStringList constantNames();
 
     const LanguageList& languages() const { return m_languages; }
