@@ -1,9 +1,11 @@
 #include "RideFigures.h"
 
+#include "Parallel.h"
 #include "VincentyBatch.h"
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 #include <vector>
 
 namespace vt {
@@ -14,123 +16,146 @@ constexpr double MovingSpeedMps = 0.5;
 constexpr std::int64_t TopSpeedWindowMs = 10'000;
 constexpr double AltitudeStepM = 5;
 
-// The timed points in file order, with the distance counted up to each.
-struct TimedPoints {
-    std::vector<std::int64_t> timeMs;
-    std::vector<double> reachedM;
-};
-
-// The intervals' distances, worked out a block of points at a time so the
-// vector unit takes them without a copy of every point.
-class IntervalBlocks {
-public:
-    IntervalBlocks(TimedPoints& timed, TimeFigures& figures) : timed_(timed), figures_(figures) {}
-
-    void add(double lat, double lon, std::int64_t ms)
-    {
-        lat_[count_] = lat;
-        lon_[count_] = lon;
-        ms_[count_] = ms;
-        timed_.timeMs.push_back(ms);
-        if (++count_ == Points)
-            flush();
-    }
-
-    void flush()
-    {
-        if (count_ < 2)
-            return;
-        reducedLatitudes(lat_, count_, reduced_);
-        const std::size_t intervals = count_ - 1;
-        for (std::size_t k = 0; k < intervals; ++k)
-            segments_[k] = {reduced_[k], lon_[k], reduced_[k + 1], lon_[k + 1]};
-        vincentyDistances(segments_, intervals, distances_);
-        for (std::size_t k = 0; k < intervals; ++k)
-            countInterval(distances_[k], double(ms_[k + 1] - ms_[k]) / 1000);
-        lat_[0] = lat_[intervals];
-        lon_[0] = lon_[intervals];
-        ms_[0] = ms_[intervals];
-        count_ = 1;
-    }
-
-private:
-    static constexpr std::size_t Points = 257;
-
-    void countInterval(double metres, double seconds)
-    {
-        const double speed = metres / seconds;
-        // A NaN distance fails the test and counts as a jump.
-        const bool counts = seconds > 0 && speed <= JumpSpeedMps;
-        timed_.reachedM.push_back(timed_.reachedM.back() + (counts ? metres : 0));
-        if (counts && speed >= MovingSpeedMps) {
-            figures_.movingS += seconds;
-            figures_.movingM += metres;
-        }
-    }
-
-    TimedPoints& timed_;
-    TimeFigures& figures_;
-    std::size_t count_ = 0;
-    double lat_[Points], lon_[Points];
-    std::int64_t ms_[Points];
-    ReducedLatitude reduced_[Points];
-    SegmentEnds segments_[Points - 1];
-    double distances_[Points - 1];
-};
-
-std::optional<double> topSpeed(const TimedPoints& timed)
+// For each timed point of [begin, end) after the first of all, the geodesic
+// length of the interval ending there, a group at a time for the vector unit.
+void measureIntervals(const RidePoints& points, std::size_t begin, std::size_t end, double* metres)
 {
-    const std::vector<std::int64_t>& t = timed.timeMs;
-    // Walking back from the end, `later` holds the points after i at which
-    // the latest time seen from i + 1 on grows, the nearest at the back: the
-    // first point at least the window after i is one of them. Found by a
-    // gallop from the nearest, it is a few steps away on an ordinary ride,
-    // and the walk stays exact when times go back.
-    std::vector<std::size_t> later;
-    const auto before = [&t](std::int64_t due) { return [&t, due](std::size_t k) { return t[k] < due; }; };
-    std::optional<double> top;
-    for (std::size_t i = t.size() - 1; i-- > 0;) {
-        while (!later.empty() && t[later.back()] <= t[i + 1])
-            later.pop_back();
-        later.push_back(i + 1);
-        const std::int64_t due = t[i] + TopSpeedWindowMs;
-        auto low = later.rbegin();
-        std::ptrdiff_t stride = 1;
-        while (later.rend() - low > stride && t[low[stride - 1]] < due) {
-            low += stride;
-            stride *= 2;
+    constexpr std::size_t Group = 256;
+    double lat[Group + 1], lon[Group + 1];
+    std::size_t at[Group + 1];
+    ReducedLatitude reduced[Group + 1];
+    SegmentEnds segments[Group];
+    double lengths[Group];
+    std::size_t count = 0;
+    const auto add = [&](std::size_t i) {
+        lat[count] = points.latitude[i];
+        lon[count] = points.longitude[i];
+        at[count++] = i;
+    };
+    const auto flush = [&] {
+        if (count < 2)
+            return;
+        reducedLatitudes(lat, count, reduced);
+        for (std::size_t k = 0; k + 1 < count; ++k)
+            segments[k] = {reduced[k], lon[k], reduced[k + 1], lon[k + 1]};
+        vincentyDistances(segments, count - 1, lengths);
+        for (std::size_t k = 0; k + 1 < count; ++k)
+            metres[at[k + 1]] = lengths[k];
+        lat[0] = lat[count - 1];
+        lon[0] = lon[count - 1];
+        at[0] = at[count - 1];
+        count = 1;
+    };
+    for (std::size_t i = begin; i-- > 0;)
+        if (points.timeMs[i] != NoTime) {
+            add(i);
+            break;
         }
-        const auto high = later.rend() - low > stride ? low + stride : later.rend();
-        const auto found = std::partition_point(low, high, before(due));
-        if (found == later.rend())
+    for (std::size_t i = begin; i < end; ++i)
+        if (points.timeMs[i] != NoTime) {
+            add(i);
+            if (count == Group + 1)
+                flush();
+        }
+    flush();
+}
+
+// The first index in [0, n) where `holds` (true on a prefix) fails, else n,
+// looked for by galloping either way from a guess near it.
+template <class Holds>
+std::size_t partitionNear(std::size_t n, std::size_t guess, Holds holds)
+{
+    std::size_t lo = guess, hi = guess, stride = 1;
+    if (guess < n && holds(guess)) {
+        for (lo = hi = guess + 1; hi < n && holds(hi); stride *= 2) {
+            lo = hi + 1;
+            hi = std::min(n, lo + stride);
+        }
+    } else {
+        for (; lo > 0 && !holds(lo - 1); stride *= 2) {
+            hi = lo - 1;
+            lo = hi >= stride ? hi - stride : 0;
+        }
+    }
+    const auto between = std::views::iota(lo, hi);
+    return lo + std::size_t(std::ranges::partition_point(between, holds) - between.begin());
+}
+
+// reachedM: for each timed point, the distance counted from the first to it.
+std::optional<double> topSpeed(std::span<const std::int64_t> t, const std::vector<double>& reachedM)
+{
+    // Walking back from the end, `later` holds the timed points after i at
+    // which the latest time seen from the next one on grows, the nearest
+    // last, so their times fall towards the end: the first point at least the
+    // window after i is the last of them that late. It is looked for from
+    // where the one before was found, a step away on an ordinary ride, and the
+    // walk stays exact when times go back.
+    std::vector<std::uint32_t> later;
+    later.reserve(t.size());
+    std::size_t late = 0; // how many of `later` were late enough for the point before
+    std::size_t next = t.size(); // the nearest timed point after i
+    std::optional<double> top;
+    for (std::size_t i = t.size(); i-- > 0;) {
+        if (t[i] == NoTime)
             continue;
-        const std::size_t j = *found;
-        const double speed = (timed.reachedM[j] - timed.reachedM[i]) / (double(t[j] - t[i]) / 1000);
-        top = std::max(top.value_or(speed), speed);
+        if (next < t.size()) {
+            while (!later.empty() && t[later.back()] <= t[next])
+                later.pop_back();
+            later.push_back(std::uint32_t(next));
+            const std::int64_t due = t[i] + TopSpeedWindowMs;
+            late = partitionNear(later.size(), std::min(late, later.size()), [&](std::size_t k) { return t[later[k]] >= due; });
+            if (late > 0) {
+                const std::uint32_t j = later[late - 1];
+                const double speed = (reachedM[j] - reachedM[i]) / (double(t[j] - t[i]) / 1000);
+                top = std::max(top.value_or(speed), speed);
+            }
+        }
+        next = i;
     }
     return top;
 }
 
 std::optional<TimeFigures> timeFigures(const RidePoints& points)
 {
-    if (points.timeMs.empty())
+    const std::span<const std::int64_t> t = points.timeMs;
+    if (t.empty())
         return std::nullopt;
+    // Each interval's length lands at the timed point it ends on, and turns
+    // into the distance counted up to there in one walk.
+    std::vector<double> reached(t.size());
+    parallelFor(t.size(), coreCount(), [&](std::size_t begin, std::size_t end) {
+        measureIntervals(points, begin, end, reached.data());
+    });
     TimeFigures figures;
-    TimedPoints timed;
-    timed.reachedM.push_back(0);
-    IntervalBlocks blocks(timed, figures);
-    for (std::size_t i = 0; i < points.size(); ++i)
-        if (points.timeMs[i] != NoTime)
-            blocks.add(points.latitude[i], points.longitude[i], points.timeMs[i]);
-    blocks.flush();
-    if (timed.timeMs.size() < 2)
+    std::size_t timed = 0, previous = 0;
+    std::int64_t movingMs = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == NoTime)
+            continue;
+        if (timed++ == 0) {
+            figures.startMs = t[i];
+        } else {
+            const double metres = reached[i];
+            const std::int64_t ms = t[i] - t[previous];
+            const double speed = metres / (double(ms) / 1000);
+            // A NaN length fails the test and counts as a jump.
+            const bool counts = ms > 0 && speed <= JumpSpeedMps;
+            reached[i] = reached[previous] + (counts ? metres : 0);
+            if (counts && speed >= MovingSpeedMps) {
+                movingMs += ms;
+                figures.movingM += metres;
+            }
+        }
+        previous = i;
+    }
+    if (timed < 2)
         return std::nullopt;
-    figures.startMs = timed.timeMs.front();
-    figures.endMs = timed.timeMs.back();
+    figures.endMs = t[previous];
     figures.durationS = double(figures.endMs - figures.startMs) / 1000;
-    if (figures.movingS > 0)
+    figures.movingS = double(movingMs) / 1000;
+    if (movingMs > 0)
         figures.averageSpeedMps = figures.movingM / figures.movingS;
-    figures.topSpeedMps = topSpeed(timed);
+    figures.topSpeedMps = topSpeed(t, reached);
     return figures;
 }
 
