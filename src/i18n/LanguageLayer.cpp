@@ -43,7 +43,8 @@ Texts namedTexts(const std::optional<LanguageFile>& file, const NamedText<Texts>
     if (!file)
         return texts;
     for (const auto& [name, field] : constants)
-        if (const auto found = file->constants().constFind(QLatin1String(name)); found != file->constants().cend())
+        if (const auto found = file->constants().constFind(QLatin1String(name));
+            found != file->constants().cend())
             texts.*field = found->toStdString();
     return texts;
 }

@@ -18,7 +18,7 @@ class RightToLeftPlacement;
 
 // The window's interface language: the languages found beside the program,
 // their menu with the check mark at the current one, the window's texts and
-// the summary's named texts in the current language.
+// the named texts of the summary and the figure lines in the current language.
 class LanguageLayer : public QObject {
 public:
     // Texts the program writes itself keep what it wrote.

@@ -42,7 +42,8 @@ std::string localStart(std::int64_t startMs, std::int64_t offsetS)
 {
     const CivilTime t = civilTime(startMs + offsetS * 1000);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+        t.second);
     return text;
 }
 

@@ -103,7 +103,8 @@ std::optional<double> topSpeed(std::span<const std::int64_t> t, const std::vecto
                 later.pop_back();
             later.push_back(std::uint32_t(next));
             const std::int64_t due = t[i] + TopSpeedWindowMs;
-            late = partitionNear(later.size(), std::min(late, later.size()), [&](std::size_t k) { return t[later[k]] >= due; });
+            const auto lateEnough = [&](std::size_t k) { return t[later[k]] >= due; };
+            late = partitionNear(later.size(), std::min(late, later.size()), lateEnough);
             if (late > 0) {
                 const std::uint32_t j = later[late - 1];
                 const double speed = (reachedM[j] - reachedM[i]) / (double(t[j] - t[i]) / 1000);
