@@ -124,7 +124,9 @@ std::optional<TimeFigures> timeFigures(const RidePoints& points)
     // Each interval's length lands at the timed point it ends on, and turns
     // into the distance counted up to there in one walk.
     std::vector<double> reached(t.size());
-    parallelFor(t.size(), coreCount(), [&](std::size_t begin, std::size_t end) {
+    // A thread pays for its start only with a good share of the points.
+    const unsigned threads = unsigned(std::clamp<std::size_t>(t.size() / 16384, 1, coreCount()));
+    parallelFor(t.size(), threads, [&](std::size_t begin, std::size_t end) {
         measureIntervals(points, begin, end, reached.data());
     });
     TimeFigures figures;

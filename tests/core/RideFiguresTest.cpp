@@ -183,6 +183,23 @@ TEST(RideFigures, TopSpeedIsTheFastestWindowOfAtLeastTenSeconds)
     }
 }
 
+// Long enough to be measured in slices on several cores; every other point
+// has no time, so intervals cross the slices' bounds.
+TEST(RideFigures, ALongRideWithGapsInItsTimes)
+{
+    Ride r = Ride().steady(99'999);
+    for (std::size_t i = 0; i < r.timeMs.size(); i += 2)
+        r.timeMs[i] = vt::NoTime;
+    const vt::RideFigures f = vt::rideFigures(r.points());
+    ASSERT_TRUE(f.time);
+    EXPECT_EQ(f.time->startMs, 1000);
+    EXPECT_EQ(f.time->endMs, 99'999'000);
+    EXPECT_NEAR(f.time->movingS, 99'998, 1e-9);
+    EXPECT_NEAR(f.time->movingM, 99'998 * Step, 1e-9 * 99'998 * Step);
+    ASSERT_TRUE(f.time->topSpeedMps);
+    EXPECT_NEAR(*f.time->topSpeedMps, Step, 1e-6);
+}
+
 TEST(RideFigures, SensorSamplesWithOrWithoutTime)
 {
     Ride r = Ride().steady(4);
