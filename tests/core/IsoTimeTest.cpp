@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -85,6 +86,17 @@ TEST(IsoTime, WritesUtcWithMillisecondsAndReadsItBack)
     for (const auto& c : cases) {
         EXPECT_EQ(vt::formatIsoTimeMs(c.ms), c.text);
         EXPECT_EQ(vt::parseIsoTimeMs(c.text), c.ms) << c.text;
+    }
+}
+
+// Every millisecond of the years 0000 to 9999 reads back from its text.
+TEST(IsoTime, AnyTimeOfTheCalendarReadsBack)
+{
+    std::mt19937_64 random(24);
+    std::uniform_int_distribution<std::int64_t> anyMs(-62'167'219'200'000, 253'402'300'799'999);
+    for (int i = 0; i < 100'000; ++i) {
+        const std::int64_t ms = anyMs(random);
+        ASSERT_EQ(vt::parseIsoTimeMs(vt::formatIsoTimeMs(ms)), ms) << vt::formatIsoTimeMs(ms);
     }
 }
 
