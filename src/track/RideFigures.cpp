@@ -140,9 +140,9 @@ std::optional<TimeFigures> timeFigures(const RidePoints& points)
         } else {
             const double metres = reached[i];
             const std::int64_t ms = t[i] - t[previous];
-            const double speed = metres / (double(ms) / 1000);
-            // A NaN length fails the test and counts as a jump.
-            const bool counts = ms > 0 && speed <= JumpSpeedMps;
+            const double speed = ms > 0 ? metres / (double(ms) / 1000) : NAN;
+            // Without a duration, or with a NaN length, the speed fails the test.
+            const bool counts = speed <= JumpSpeedMps;
             reached[i] = reached[previous] + (counts ? metres : 0);
             if (counts && speed >= MovingSpeedMps) {
                 movingMs += ms;
