@@ -66,48 +66,38 @@ std::string nameIn(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The names of a file's extended attributes (its ACL among them), each ended by a NUL.
-std::vector<char> attributeNames(const std::string& path, int fd)
+// The names of a file's extended attributes, its ACL among them.
+std::vector<std::string> attributeNames(const std::string& path, int fd)
 {
     for (;;) {
         const ssize_t size = fd >= 0 ? ::flistxattr(fd, nullptr, 0) : ::llistxattr(path.c_str(), nullptr, 0);
         if (size <= 0)
             return {}; // none, or a file system without them
-        std::vector<char> names(static_cast<std::size_t>(size));
-        const ssize_t got = fd >= 0 ? ::flistxattr(fd, names.data(), names.size())
-                                    : ::llistxattr(path.c_str(), names.data(), names.size());
-        if (got >= 0) {
-            names.resize(std::size_t(got));
-            return names;
-        }
-        if (errno != ERANGE)
-            return {};
+        std::vector<char> list(static_cast<std::size_t>(size));
+        const ssize_t got = fd >= 0 ? ::flistxattr(fd, list.data(), list.size())
+                                    : ::llistxattr(path.c_str(), list.data(), list.size());
+        if (got < 0 && errno == ERANGE)
+            continue; // it grew meanwhile
+        std::vector<std::string> names;
+        for (ssize_t at = 0; at < got; at += ssize_t(names.back().size()) + 1)
+            names.emplace_back(list.data() + at);
+        return names;
     }
-}
-
-bool listed(const std::vector<char>& names, const char* name)
-{
-    for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1)
-        if (std::strcmp(names.data() + at, name) == 0)
-            return true;
-    return false;
 }
 
 // The new file gets the old one's attributes, and loses any the folder's
 // default ACL gave it that the old one did not have.
 int copyAttributes(const std::string& path, int fd)
 {
-    const std::vector<char> old = attributeNames(path, -1);
-    const std::vector<char> fresh = attributeNames(path, fd);
-    for (std::size_t at = 0; at < fresh.size(); at += std::strlen(fresh.data() + at) + 1)
-        if (!listed(old, fresh.data() + at) && ::fremovexattr(fd, fresh.data() + at) != 0)
+    const std::vector<std::string> old = attributeNames(path, -1);
+    for (const std::string& name : attributeNames(path, fd))
+        if (std::find(old.begin(), old.end(), name) == old.end() && ::fremovexattr(fd, name.c_str()) != 0)
             return kAttributesNotKept;
-    for (std::size_t at = 0; at < old.size(); at += std::strlen(old.data() + at) + 1) {
-        const char* name = old.data() + at;
-        const ssize_t size = ::lgetxattr(path.c_str(), name, nullptr, 0);
+    for (const std::string& name : old) {
+        const ssize_t size = ::lgetxattr(path.c_str(), name.c_str(), nullptr, 0);
         std::vector<char> value(static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
-        const ssize_t got = size < 0 ? -1 : ::lgetxattr(path.c_str(), name, value.data(), value.size());
-        if (got < 0 || ::fsetxattr(fd, name, value.data(), std::size_t(got), 0) != 0)
+        const ssize_t got = size < 0 ? -1 : ::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        if (got < 0 || ::fsetxattr(fd, name.c_str(), value.data(), std::size_t(got), 0) != 0)
             return kAttributesNotKept;
     }
     return 0;

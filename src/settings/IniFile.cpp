@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,19 +103,14 @@ struct Contents {
     std::string file; // what is read and replaced: the path, or the file a link inside its folder names
 };
 
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The file a symbolic link names, when it lies in the link's folder or below;
 // a link elsewhere (to /etc/shadow, say) is not followed.
 std::optional<std::string> targetInItsFolder(const std::string& link)
 {
+    const std::filesystem::path parent = std::filesystem::path(link).parent_path();
     char target[PATH_MAX];
     char folder[PATH_MAX];
-    if (!::realpath(link.c_str(), target) || !::realpath(folderOf(link).c_str(), folder))
+    if (!::realpath(link.c_str(), target) || !::realpath(parent.empty() ? "." : parent.c_str(), folder))
         return std::nullopt;
     const std::string inside = std::string(folder) == "/" ? "/" : std::string(folder) + '/';
     if (std::string_view(target).substr(0, inside.size()) != inside)

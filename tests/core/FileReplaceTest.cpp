@@ -106,6 +106,21 @@ TEST_F(FileReplace, TheNewFileKeepsWhatTheOldOneWas)
     EXPECT_TRUE(fs::is_empty(dir_));
 }
 
+// A folder's default ACL would give every new file an ACL; the new file
+// keeps the old one's having none.
+TEST_F(FileReplace, AnAclTheFolderWouldGiveIsNotAdded)
+{
+    const fs::path file = dir_ / "ride.csv";
+    writeBytes(file, "old");
+    ::chmod(file.c_str(), 0644);
+    acl_t folderDefault = acl_from_text("u::rwx,u:nobody:rwx,g::r-x,m::rwx,o::r-x");
+    ASSERT_EQ(acl_set_file(dir_.c_str(), ACL_TYPE_DEFAULT, folderDefault), 0);
+    acl_free(folderDefault);
+    ASSERT_EQ(vt::replaceFileContents(file.string(), "new"), 0);
+    EXPECT_EQ(aclText(file), "u::rw-,g::r--,o::r--");
+    EXPECT_EQ(statOf(file).st_mode & 07777, 0644u);
+}
+
 // Each refusal leaves every name of the file with its old bytes.
 TEST_F(FileReplace, WhatCannotBeKeptIsRefused)
 {
