@@ -7,6 +7,7 @@
 #include "NumberEdit.h"
 #include "PanelStatusBar.h"
 #include "PointTableModel.h"
+#include "FileNameText.h"
 #include "SettingsFile.h"
 #include "StatusTexts.h"
 #include "TAboutBox.h"
@@ -42,7 +43,8 @@ QString droppedTrack(const QMimeData* mime)
     if (!mime || !mime->hasUrls())
         return {};
     for (const QUrl& url : mime->urls()) {
-        const QString path = url.toLocalFile();
+        // From the URL's own bytes: toLocalFile() turns those of a name that is no UTF-8 into U+FFFD.
+        const QString path = vt::fileNameText(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
         for (const char* ending : {".kml", ".kmz", ".gpx", ".tcx"})
             if (url.isLocalFile() && path.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
                 return path;
