@@ -12,6 +12,10 @@
 #include <functional>
 #include <future>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 using vt::SettingsFile;
@@ -74,6 +78,19 @@ TEST_F(SharedSettings, TwoWritersThatInterleaveLoseNothing)
         EXPECT_TRUE(c.kept());
     }
     EXPECT_TRUE(QFile::exists(ini + ".lock")); // stays for the next writer
+}
+
+// A writer stuck while holding the lock does not hold the window up for ever:
+// the write gives up (after 10 s) with a message, and the file stays.
+TEST_F(SharedSettings, AStuckWriterIsNotWaitedForForEver)
+{
+    writeBytes(ini, "[Lang]\nNumb=1049\n");
+    const int stuck = ::open(QFile::encodeName(ini + ".lock").constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::flock(stuck, LOCK_EX), 0);
+    EXPECT_EQ(text(SettingsFile(ini).writeLanguage(1031)), "Unable to write to " + ini.toStdString() + ": another window keeps it locked");
+    ::close(stuck);
+    EXPECT_EQ(readBytes(ini), "[Lang]\nNumb=1049\n");
+    EXPECT_EQ(text(SettingsFile(ini).writeLanguage(1031)), "<written>");
 }
 
 // Each window writes at close only what it changed since it read the file;
