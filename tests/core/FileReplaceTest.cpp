@@ -1,5 +1,6 @@
 #include "CoordinateExport.h"
 #include "FileReplace.h"
+#include "HeadlessCommand.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <grp.h>
 #include <iterator>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -176,13 +178,27 @@ TEST_F(FileReplace, AnOwnerThatCannotBeKeptIsRefused)
     EXPECT_EQ(fs::directory_iterator(dir_)->path().filename(), "ride.csv");
 }
 
-TEST_F(FileReplace, APipeWithoutAReaderIsSaidInWords)
+// The shell command's export says in words why it wrote nothing.
+TEST_F(FileReplace, TheShellCommandSaysWhyInWords)
 {
     const fs::path pipe = dir_ / "pipe.csv";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-    const auto result = vt::exportCoordinates(VT_TEST_DATA "/export-single.kml", 1, pipe.string());
-    EXPECT_EQ(result.systemError, vt::kPipeWithoutReader);
-    EXPECT_EQ(result.failure, "it is a pipe that no program reads");
+    const fs::path linked = dir_ / "linked.csv";
+    writeBytes(linked, "old");
+    fs::create_hard_link(linked, dir_ / "other-name.csv");
+    const struct {
+        fs::path target;
+        const char* reason;
+    } cases[] = {
+        {pipe, "it is a pipe that no program reads"}, // was "I/O error 6"
+        {linked, "it has other hard links, which a new file would split"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(vt::runHeadless({"--export-csv", c.target.string(), VT_TEST_DATA "/export-single.kml"}, out, err), 2);
+        EXPECT_EQ(err.str(), "velotrace: nothing exported to " + c.target.string() + ": " + c.reason + "\n");
+    }
+    EXPECT_EQ(readBytes(dir_ / "other-name.csv"), "old");
 }
 
 } // namespace
