@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -85,6 +86,24 @@ std::vector<std::string> attributeNames(const std::string& path, int fd)
     }
 }
 
+std::optional<std::vector<char>> attributeValue(const std::string& path, int fd, const std::string& name)
+{
+    for (;;) {
+        const ssize_t size = fd >= 0 ? ::fgetxattr(fd, name.c_str(), nullptr, 0) : ::lgetxattr(path.c_str(), name.c_str(), nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        std::vector<char> value(static_cast<std::size_t>(size));
+        const ssize_t got = fd >= 0 ? ::fgetxattr(fd, name.c_str(), value.data(), value.size())
+                                    : ::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        if (got < 0 && errno == ERANGE)
+            continue; // it grew meanwhile
+        if (got < 0)
+            return std::nullopt;
+        value.resize(std::size_t(got));
+        return value;
+    }
+}
+
 // The new file gets the old one's attributes, and loses any the folder's
 // default ACL gave it that the old one did not have.
 int copyAttributes(const std::string& path, int fd)
@@ -94,10 +113,10 @@ int copyAttributes(const std::string& path, int fd)
         if (std::find(old.begin(), old.end(), name) == old.end() && ::fremovexattr(fd, name.c_str()) != 0)
             return kAttributesNotKept;
     for (const std::string& name : old) {
-        const ssize_t size = ::lgetxattr(path.c_str(), name.c_str(), nullptr, 0);
-        std::vector<char> value(static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
-        const ssize_t got = size < 0 ? -1 : ::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
-        if (got < 0 || ::fsetxattr(fd, name.c_str(), value.data(), std::size_t(got), 0) != 0)
+        const auto value = attributeValue(path, -1, name);
+        // One the new file already has (a security label its folder gives) is
+        // not set again: that could need a permission the user lacks.
+        if (!value || (value != attributeValue(path, fd, name) && ::fsetxattr(fd, name.c_str(), value->data(), value->size(), 0) != 0))
             return kAttributesNotKept;
     }
     return 0;
