@@ -40,7 +40,6 @@ public:
     // writes fail, so it is never overwritten.
     enum class Refusal { None, NotARegularSmallFile, LinkOutsideItsFolder };
     Refusal refusal() const;
-    bool isRefused() const { return refusal() != Refusal::None; }
 
     // Decimal with an optional minus, or hexadecimal after "0x", "0X" or "$";
     // anything else, and anything beyond 32 bits, gives defaultValue.

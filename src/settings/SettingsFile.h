@@ -37,7 +37,7 @@ public:
         double res = 1.5;
     };
 
-    // Why the file is left alone (IniFile::isRefused), for telling the user once.
+    // Why the file is left alone (IniFile::refusal), for telling the user once.
     std::optional<QString> refusal() const;
 
     // Missing or unreadable values give the defaults above.
