@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <sys/stat.h>
 
@@ -29,10 +28,16 @@ QString fileErrorText(int errorCode)
     case EPERM:
     case EROFS:
     case EISDIR:
+    case kReadOnly:
         return QStringLiteral("File access denied");
     case ENOSPC:
     case EDQUOT:
         return QStringLiteral("Disk full");
+    case kOwnerNotKept:
+    case kAttributesNotKept:
+    case kOtherHardLinks:
+    case kPipeWithoutReader:
+        return QString::fromStdString(replaceFailureText(errorCode));
     default:
         return QStringLiteral("I/O error %1").arg(errorCode);
     }
@@ -57,7 +62,7 @@ QString saveFailureReason(int errorCode)
     case EDQUOT:
         return QStringLiteral("the disk is full");
     default:
-        return QString::fromLocal8Bit(std::strerror(errorCode));
+        return QString::fromLocal8Bit(replaceFailureText(errorCode).c_str());
     }
 }
 

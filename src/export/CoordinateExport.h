@@ -7,7 +7,7 @@
 namespace vt {
 
 // The text the user sees when creating, writing or closing a file failed with
-// the system error `errorCode` (an errno value).
+// the system error `errorCode` (an errno value, or a refusal of replaceFileContents).
 QString fileErrorText(int errorCode);
 
 // The same as the end of a sentence, after "Could not save NAME: ".
@@ -15,7 +15,7 @@ QString saveFailureReason(int errorCode);
 
 struct CoordinateExportResult {
     std::optional<std::string> failure; // why nothing was written, for the user
-    int systemError = 0;                // the errno when the target could not be written
+    int systemError = 0;                // why the target could not be written (replaceFileContents)
     std::string warning;                // written, but only what came before damage in the track file
 };
 

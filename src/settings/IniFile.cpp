@@ -1,10 +1,14 @@
 #include "IniFile.h"
 
 #include "FileReplace.h"
+#include "WriteLock.h"
 
 #include <QFile>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,33 +94,60 @@ Location locate(const QByteArray& data, const QList<Line>& lines, const QString&
     return where;
 }
 
-// Only a regular file of at most this size is read as settings: a pipe, a
-// device or a huge file would hold the window up or fill the memory.
-constexpr qint64 kLargestFile = 1 << 20;
-
 struct Contents {
     enum class State { Read, Missing, Unreadable, Refused };
     State state = State::Missing;
+    IniFile::Refusal refusal = IniFile::Refusal::None;
+    int error = 0; // why it is Unreadable
     QByteArray bytes;
+    std::string file; // what is read and replaced: the path, or the file a link inside its folder names
 };
+
+// The file a symbolic link names, when it lies in the link's folder or below;
+// a link elsewhere (to /etc/shadow, say) is not followed.
+std::optional<std::string> targetInItsFolder(const std::string& link)
+{
+    const std::filesystem::path parent = std::filesystem::path(link).parent_path();
+    char target[PATH_MAX];
+    char folder[PATH_MAX];
+    if (!::realpath(link.c_str(), target) || !::realpath(parent.empty() ? "." : parent.c_str(), folder))
+        return std::nullopt;
+    const std::string inside = std::string(folder) == "/" ? "/" : std::string(folder) + '/';
+    if (std::string_view(target).substr(0, inside.size()) != inside)
+        return std::nullopt;
+    return std::string(target);
+}
 
 Contents readContents(const QString& path)
 {
     Contents contents;
+    contents.file = QFile::encodeName(path).toStdString();
+    struct stat link {};
+    if (::lstat(contents.file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        const auto target = targetInItsFolder(contents.file);
+        if (!target) {
+            contents.state = Contents::State::Refused;
+            contents.refusal = IniFile::Refusal::LinkOutsideItsFolder;
+            return contents;
+        }
+        contents.file = *target;
+    }
     // Non-blocking: a pipe without a writer must not wait for one.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(contents.file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         contents.state = errno == ENOENT ? Contents::State::Missing : Contents::State::Unreadable;
+        contents.error = errno;
         return contents;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kLargestFile) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > IniFile::LargestFile) {
         ::close(fd);
         contents.state = Contents::State::Refused;
+        contents.refusal = IniFile::Refusal::NotARegularSmallFile;
         return contents;
     }
     // One byte more than allowed tells a file that grew since.
-    contents.bytes.resize(kLargestFile + 1);
+    contents.bytes.resize(IniFile::LargestFile + 1);
     qsizetype got = 0;
     while (got < contents.bytes.size()) {
         const ssize_t n = ::read(fd, contents.bytes.data() + got, std::size_t(contents.bytes.size() - got));
@@ -124,13 +155,16 @@ Contents readContents(const QString& path)
             continue;
         if (n <= 0) {
             contents.state = n == 0 ? Contents::State::Read : Contents::State::Unreadable;
+            contents.error = errno;
             break;
         }
         got += n;
     }
     ::close(fd);
-    if (got > kLargestFile)
+    if (got > IniFile::LargestFile) {
         contents.state = Contents::State::Refused;
+        contents.refusal = IniFile::Refusal::NotARegularSmallFile;
+    }
     contents.bytes.truncate(contents.state == Contents::State::Read ? got : 0);
     return contents;
 }
@@ -141,6 +175,17 @@ std::optional<QByteArray> readAll(const QString& path)
     if (contents.state != Contents::State::Read)
         return std::nullopt;
     return std::move(contents.bytes);
+}
+
+std::optional<QString> valueIn(const QByteArray& data, const QString& section, const QString& key)
+{
+    const QList<Line> lines = splitLines(data);
+    const Location where = locate(data, lines, section, key);
+    if (where.key < 0)
+        return std::nullopt;
+    const Line& line = lines[where.key];
+    const QByteArrayView text = QByteArrayView(data).sliced(line.begin, line.end - line.begin);
+    return QString::fromUtf8(text.sliced(text.indexOf('=') + 1).trimmed());
 }
 
 QByteArray lineEnd(const QByteArray& data)
@@ -242,20 +287,12 @@ IniFile::IniFile(QString path)
 std::optional<QString> IniFile::readString(const QString& section, const QString& key) const
 {
     const auto data = readAll(m_path);
-    if (!data)
-        return std::nullopt;
-    const QList<Line> lines = splitLines(*data);
-    const Location where = locate(*data, lines, section, key);
-    if (where.key < 0)
-        return std::nullopt;
-    const Line& line = lines[where.key];
-    const QByteArrayView text = QByteArrayView(*data).sliced(line.begin, line.end - line.begin);
-    return QString::fromUtf8(text.sliced(text.indexOf('=') + 1).trimmed());
+    return data ? valueIn(*data, section, key) : std::nullopt;
 }
 
-bool IniFile::isRefused() const
+IniFile::Refusal IniFile::refusal() const
 {
-    return readContents(m_path).state == Contents::State::Refused;
+    return readContents(m_path).refusal;
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
@@ -266,26 +303,73 @@ int IniFile::readInteger(const QString& section, const QString& key, int default
     return parseIniInteger(*text).value_or(defaultValue);
 }
 
-bool IniFile::writeStrings(const QString& section, const QList<Entry>& entries) const
+IniFile::Text::Text(QByteArray bytes)
+    : m_bytes(std::move(bytes))
 {
-    if (!fitsOnOneLine(section) || section.contains(u']'))
-        return false;
-    for (const auto& [key, value] : entries)
-        if (!fitsOnOneLine(key) || !fitsOnOneLine(value) || key.contains(u'=') || key.trimmed().isEmpty())
-            return false;
+}
 
+std::optional<QString> IniFile::Text::readString(const QString& section, const QString& key) const
+{
+    return valueIn(m_bytes, section, key);
+}
+
+bool IniFile::Text::set(const QString& section, const QString& key, const QString& value)
+{
+    if (!fitsOnOneLine(section) || section.contains(u']') || !fitsOnOneLine(key) || !fitsOnOneLine(value)
+        || key.contains(u'=') || key.trimmed().isEmpty() || value.toUtf8().size() > LongestValue)
+        return false;
+    setEntry(m_bytes, section, key, value);
+    return true;
+}
+
+int IniFile::update(const std::function<bool(Text&)>& change) const
+{
+    const WriteLock lock(m_path + QStringLiteral(".lock"));
+    if (lock.error())
+        return lock.error() == EWOULDBLOCK ? kLockedByAnother : lock.error();
     Contents current = readContents(m_path);
     // Rewriting a file we cannot read, or do not read, would lose its other lines.
-    if (current.state != Contents::State::Read && current.state != Contents::State::Missing)
-        return false;
-    QByteArray data = std::move(current.bytes);
-    for (const auto& [key, value] : entries)
-        setEntry(data, section, key, value);
-
+    if (current.state == Contents::State::Refused)
+        return current.refusal == Refusal::LinkOutsideItsFolder ? kLinkOutsideItsFolder : kNotARegularSmallFile;
+    if (current.state == Contents::State::Unreadable)
+        return current.error;
+    Text text(std::move(current.bytes));
+    if (!change(text))
+        return kTextNotHeld;
+    // What the next start would not read is not written.
+    if (text.bytes().size() > LargestFile)
+        return kTooLarge;
     // Written beside, synced and renamed into place: a full disk or a crash keeps the old file.
-    return replaceFileContents(QFile::encodeName(m_path).toStdString(),
-               std::string_view(data.constData(), std::size_t(data.size())))
-        == 0;
+    return replaceFileContents(current.file, std::string_view(text.bytes().constData(), std::size_t(text.bytes().size())));
+}
+
+bool IniFile::writeStrings(const QString& section, const QList<Entry>& entries) const
+{
+    m_lastFailure = update([&](Text& text) {
+        for (const auto& [key, value] : entries)
+            if (!text.set(section, key, value))
+                return false;
+        return true;
+    });
+    return m_lastFailure == 0;
+}
+
+QString IniFile::failureText(int code)
+{
+    switch (code) {
+    case kTextNotHeld:
+        return QStringLiteral("a value is longer than %1 bytes or holds a line end").arg(LongestValue);
+    case kTooLarge:
+        return QStringLiteral("it would grow beyond %1 bytes, more than the program reads").arg(LargestFile);
+    case kNotARegularSmallFile:
+        return QStringLiteral("it is not a regular file of at most 1 MiB");
+    case kLinkOutsideItsFolder:
+        return QStringLiteral("it is a link to a file outside its folder");
+    case kLockedByAnother:
+        return QStringLiteral("another window keeps it locked");
+    default:
+        return QString::fromStdString(replaceFailureText(code));
+    }
 }
 
 } // namespace vt

@@ -2,6 +2,7 @@
 
 #include "NumberRule.h"
 #include "ProgramFolders.h"
+#include "RecentFileEntry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,32 @@ const QString Recent = QStringLiteral("Recent");
 QString recentKey(int index)
 {
     return QStringLiteral("File%1").arg(index + 1);
+}
+
+template <typename Read>
+QStringList recentFilesIn(const Read& read)
+{
+    QStringList files;
+    for (int i = 0; i < SettingsFile::MaxRecentFiles; ++i)
+        if (const auto entry = read(Recent, recentKey(i)); entry && !entry->isEmpty())
+            files.append(recentFileName(*entry));
+    return files;
+}
+
+// The texts of the General keys, in the order they are written.
+QList<IniFile::Entry> generalEntries(const SettingsFile::CalculatorSettings& s, QChar decimalSeparator)
+{
+    return {
+        {QStringLiteral("VO2Max"), QString::number(s.vo2Max)},
+        {QStringLiteral("WithVO2Max"), QString::number(s.withVo2Max ? 1 : 0)},
+        {QStringLiteral("Men"), QString::number(s.men)},
+        {QStringLiteral("Age"), QString::number(s.age)},
+        {QStringLiteral("Weight"), QString::number(s.weight)},
+        {QStringLiteral("HartRate"), QString::number(s.hartRate)},
+        {QStringLiteral("Hour"), QString::number(s.hour)},
+        {QStringLiteral("Min"), QString::number(s.min)},
+        {QStringLiteral("Res"), formatGeneralFloat(s.res, decimalSeparator)},
+    };
 }
 
 } // namespace
@@ -137,25 +164,26 @@ QString SettingsFile::readMapProvider() const
 
 QStringList SettingsFile::readRecentFiles() const
 {
-    QStringList files;
-    for (int i = 0; i < MaxRecentFiles; ++i)
-        if (const auto file = m_ini.readString(Recent, recentKey(i)); file && !file->isEmpty())
-            files.append(*file);
-    return files;
+    return recentFilesIn([this](const QString& section, const QString& key) { return m_ini.readString(section, key); });
 }
 
 std::optional<QString> SettingsFile::writeGeneral(const CalculatorSettings& s, QChar decimalSeparator) const
 {
-    return failure(m_ini.writeStrings(General, {
-        {QStringLiteral("VO2Max"), QString::number(s.vo2Max)},
-        {QStringLiteral("WithVO2Max"), QString::number(s.withVo2Max ? 1 : 0)},
-        {QStringLiteral("Men"), QString::number(s.men)},
-        {QStringLiteral("Age"), QString::number(s.age)},
-        {QStringLiteral("Weight"), QString::number(s.weight)},
-        {QStringLiteral("HartRate"), QString::number(s.hartRate)},
-        {QStringLiteral("Hour"), QString::number(s.hour)},
-        {QStringLiteral("Min"), QString::number(s.min)},
-        {QStringLiteral("Res"), formatGeneralFloat(s.res, decimalSeparator)},
+    return failure(m_ini.writeStrings(General, generalEntries(s, decimalSeparator)));
+}
+
+std::optional<QString> SettingsFile::writeGeneralChanges(const CalculatorSettings& before, const CalculatorSettings& s,
+    QChar decimalSeparator) const
+{
+    const QList<IniFile::Entry> old = generalEntries(before, decimalSeparator);
+    const QList<IniFile::Entry> now = generalEntries(s, decimalSeparator);
+    return failureOf(m_ini.update([&](IniFile::Text& text) {
+        for (qsizetype i = 0; i < now.size(); ++i) {
+            const auto& [key, value] = now[i];
+            if ((value != old[i].second || !text.readString(General, key)) && !text.set(General, key, value))
+                return false;
+        }
+        return true;
     }));
 }
 
@@ -166,11 +194,20 @@ std::optional<QString> SettingsFile::writeLanguage(int id) const
 
 std::optional<QString> SettingsFile::refusal() const
 {
-    if (!m_ini.isRefused())
+    const QString where = QDir::toNativeSeparators(QFileInfo(path()).absoluteFilePath());
+    switch (m_ini.refusal()) {
+    case IniFile::Refusal::None:
         return std::nullopt;
+    case IniFile::Refusal::LinkOutsideItsFolder:
+        return QStringLiteral("The settings file %1 is a link to a file outside its folder: the defaults are used, "
+                              "and the file is left as it is.")
+            .arg(where);
+    case IniFile::Refusal::NotARegularSmallFile:
+        break;
+    }
     return QStringLiteral("The settings file %1 is not a regular file of at most 1 MiB: the defaults are used, "
                           "and the file is left as it is.")
-        .arg(QDir::toNativeSeparators(QFileInfo(path()).absoluteFilePath()));
+        .arg(where);
 }
 
 std::optional<QString> SettingsFile::writeMapProvider(const QString& name) const
@@ -178,21 +215,42 @@ std::optional<QString> SettingsFile::writeMapProvider(const QString& name) const
     return failure(m_ini.writeString(Map, QStringLiteral("Provider"), name));
 }
 
-// Every key is written, the unused ones empty, so a shorter list leaves no
-// file of the longer one behind.
 std::optional<QString> SettingsFile::writeRecentFiles(const QStringList& files) const
 {
-    QList<IniFile::Entry> entries;
-    for (int i = 0; i < MaxRecentFiles; ++i)
-        entries.append({recentKey(i), files.value(i)});
-    return failure(m_ini.writeStrings(Recent, entries));
+    return updateRecentFiles([&files](const QStringList&) { return files; });
+}
+
+// Every key is written, the unused ones empty, so a shorter list leaves no
+// file of the longer one behind.
+std::optional<QString> SettingsFile::updateRecentFiles(const std::function<QStringList(QStringList)>& change) const
+{
+    return failureOf(m_ini.update([&change](IniFile::Text& text) {
+        const QStringList files = change(recentFilesIn(
+            [&text](const QString& section, const QString& key) { return text.readString(section, key); }));
+        int stored = 0;
+        for (const QString& file : files) {
+            if (stored == MaxRecentFiles)
+                break;
+            if (text.set(Recent, recentKey(stored), recentFileEntry(file)))
+                ++stored;
+        }
+        for (; stored < MaxRecentFiles; ++stored)
+            text.set(Recent, recentKey(stored), QString());
+        return true;
+    }));
 }
 
 std::optional<QString> SettingsFile::failure(bool written) const
 {
-    if (written)
+    return written ? std::nullopt : failureOf(m_ini.lastFailure());
+}
+
+std::optional<QString> SettingsFile::failureOf(int code) const
+{
+    if (code == 0)
         return std::nullopt;
-    return QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(QFileInfo(path()).absoluteFilePath()));
+    return QStringLiteral("Unable to write to %1: %2")
+        .arg(QDir::toNativeSeparators(QFileInfo(path()).absoluteFilePath()), IniFile::failureText(code));
 }
 
 } // namespace vt

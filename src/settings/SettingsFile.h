@@ -4,6 +4,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace vt {
@@ -36,7 +37,7 @@ public:
         double res = 1.5;
     };
 
-    // Why the file is left alone (IniFile::isRefused), for telling the user once.
+    // Why the file is left alone (IniFile::refusal), for telling the user once.
     std::optional<QString> refusal() const;
 
     // Missing or unreadable values give the defaults above.
@@ -47,20 +48,32 @@ public:
     QString readMapApiKey() const;
     // The chosen map's name as saved (key Provider); empty when none is.
     QString readMapProvider() const;
-    // Most recent first; at most MaxRecentFiles.
+    // Most recent first; at most MaxRecentFiles. Names are exactly as stored,
+    // as fileNameText where they are no UTF-8.
     QStringList readRecentFiles() const;
 
-    // Each returns "Unable to write to <full path>" when the file cannot be
-    // written; the file is then as it was.
+    // Each returns "Unable to write to <full path>: <why>" when the file cannot
+    // be written; the file is then as it was.
     std::optional<QString> writeGeneral(const CalculatorSettings& settings, QChar decimalSeparator) const;
+    // Only the keys whose value differs from `before` (what this window read
+    // or last wrote), and those the file lacks: what another window changed
+    // meanwhile stays.
+    std::optional<QString> writeGeneralChanges(const CalculatorSettings& before, const CalculatorSettings& settings,
+        QChar decimalSeparator) const;
     std::optional<QString> writeLanguage(int id) const;
     std::optional<QString> writeMapProvider(const QString& name) const;
     std::optional<QString> writeRecentFiles(const QStringList& files) const;
+    // change gets the list as the file holds it at that moment, under the
+    // file's lock, and gives the list to store: a change of this window merged
+    // with what other windows stored. A name the list cannot hold (longer
+    // than a value may be) is left out, the rest written.
+    std::optional<QString> updateRecentFiles(const std::function<QStringList(QStringList)>& change) const;
 
     static constexpr int MaxRecentFiles = 8;
 
 private:
     std::optional<QString> failure(bool written) const;
+    std::optional<QString> failureOf(int code) const;
 
     IniFile m_ini;
 };

@@ -1,5 +1,6 @@
 #include "RecentFilesMenu.h"
 
+#include "FileNameText.h"
 #include "SettingsFile.h"
 
 #include <QAction>
@@ -7,7 +8,19 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include <sys/stat.h>
+
 namespace vt {
+namespace {
+
+// Through the name's own bytes: Qt's conversion would lose those that are no UTF-8.
+bool isFile(const QString& path)
+{
+    struct stat info {};
+    return ::stat(fileNameBytes(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
 
 RecentFilesMenu::RecentFilesMenu(QMenu* menu, QAction* before, QString iniPath, std::function<void(const QString&)> open)
     : QObject(menu)
@@ -30,7 +43,7 @@ RecentFilesMenu::RecentFilesMenu(QMenu* menu, QAction* before, QString iniPath, 
 
 void RecentFilesMenu::add(const QString& path)
 {
-    store(withRecentFile(SettingsFile(m_iniPath).readRecentFiles(), path));
+    update([&path](const QStringList& files) { return withRecentFile(files, path); });
 }
 
 void RecentFilesMenu::rebuild()
@@ -47,7 +60,7 @@ void RecentFilesMenu::rebuild()
         auto* item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), m_menu);
         item->setToolTip(QDir::toNativeSeparators(path));
         item->setStatusTip(item->toolTip());
-        const bool present = QFileInfo(path).isFile();
+        const bool present = isFile(path);
         item->setEnabled(present);
         anyMissing = anyMissing || !present;
         connect(item, &QAction::triggered, this, [this, path] { m_open(path); });
@@ -60,16 +73,17 @@ void RecentFilesMenu::rebuild()
 
 void RecentFilesMenu::removeMissing()
 {
-    QStringList files = SettingsFile(m_iniPath).readRecentFiles();
-    files.removeIf([](const QString& path) { return !QFileInfo(path).isFile(); });
-    store(files);
+    update([](QStringList files) {
+        files.removeIf([](const QString& path) { return !isFile(path); });
+        return files;
+    });
 }
 
 // A list that cannot be written is not worth a message on every open: the
 // window reports the unwritable settings file when it closes.
-void RecentFilesMenu::store(const QStringList& files)
+void RecentFilesMenu::update(const std::function<QStringList(QStringList)>& change)
 {
-    (void)SettingsFile(m_iniPath).writeRecentFiles(files);
+    (void)SettingsFile(m_iniPath).updateRecentFiles(change);
     rebuild();
 }
 

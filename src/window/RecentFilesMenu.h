@@ -27,7 +27,9 @@ public:
     QList<QAction*> fileItems() const { return m_items; }
 
 private:
-    void store(const QStringList& files);
+    // The change applies to the list as the settings file holds it now, which
+    // another window may have changed.
+    void update(const std::function<QStringList(QStringList)>& change);
     void removeMissing();
 
     QMenu* m_menu;

@@ -7,6 +7,7 @@
 #include "NumberEdit.h"
 #include "PanelStatusBar.h"
 #include "PointTableModel.h"
+#include "FileNameText.h"
 #include "SettingsFile.h"
 #include "StatusTexts.h"
 #include "TAboutBox.h"
@@ -42,7 +43,8 @@ QString droppedTrack(const QMimeData* mime)
     if (!mime || !mime->hasUrls())
         return {};
     for (const QUrl& url : mime->urls()) {
-        const QString path = url.toLocalFile();
+        // From the URL's own bytes: toLocalFile() turns those of a name that is no UTF-8 into U+FFFD.
+        const QString path = vt::fileNameText(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
         for (const char* ending : {".kml", ".kmz", ".gpx", ".tcx"})
             if (url.isLocalFile() && path.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
                 return path;
@@ -90,6 +92,7 @@ void TForm1::FormCreate()
     const vt::SettingsFile::CalculatorSettings settings = vt::SettingsFile(FIniPath).readGeneral(settingsSeparator());
     GroupBox1->showSettings(settings);
     JvValidateEdit2->setValue(settings.res);
+    FStoredSettings = shownSettings(); // the controls bring values into their range
     createMapBridge(); // before the language, whose texts include the Map menu's
     FLanguage->applySaved(vt::SettingsFile(FIniPath).readLanguage().value_or(vt::kBuiltInLanguage));
     enableLayerBoxesOfTheMap(); // after the language, which would set the boxes' tooltips back to their design
@@ -103,12 +106,20 @@ void TForm1::FormCloseQuery()
     // The user was told at start that this file is not ours to write.
     if (vt::SettingsFile(FIniPath).refusal())
         return;
+    const vt::SettingsFile::CalculatorSettings settings = shownSettings();
+    // The window goes away, so the message has no parent.
+    if (const auto failure = vt::SettingsFile(FIniPath).writeGeneralChanges(FStoredSettings, settings, settingsSeparator()))
+        FHooks.messages(nullptr, vt::MessageKind::Error, *failure);
+    else
+        FStoredSettings = settings;
+}
+
+vt::SettingsFile::CalculatorSettings TForm1::shownSettings() const
+{
     vt::SettingsFile::CalculatorSettings settings;
     GroupBox1->storeSettings(settings);
     settings.res = JvValidateEdit2->value();
-    // The window goes away, so the message has no parent.
-    if (const auto failure = vt::SettingsFile(FIniPath).writeGeneral(settings, settingsSeparator()))
-        FHooks.messages(nullptr, vt::MessageKind::Error, *failure);
+    return settings;
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -1,4 +1,5 @@
 #pragma once
+#include "SettingsFile.h"
 #include "SummaryMemo.h" // Memo2 is used as the plain-text edit it is
 #include "Track.h"
 #include "WindowHooks.h"
@@ -149,6 +150,9 @@ public:
     bool FOnline = false;
     vt::WindowHooks FHooks; // network probe, message sink, analysis threads
     QString FIniPath;
+    // The calculator settings as shown at start or last written: a close
+    // writes only what differs, so another window's changes stay.
+    vt::SettingsFile::CalculatorSettings FStoredSettings;
     QString FDataFolder; // LangFiles/ and the user guide
     vt::Track FTrack; // the loaded section; FTrack.capture.FSection is the selected one
     vt::PointTableModel* PointTable;
@@ -224,6 +228,7 @@ private:
     // Start and end
     void FormCreate();
     void FormCloseQuery();
+    vt::SettingsFile::CalculatorSettings shownSettings() const;
 
     // Track loading (TForm1Track.cpp)
     bool CheckOnline();

@@ -2,6 +2,7 @@
 #include "TForm1.h"
 
 #include "DesignMetrics.h"
+#include "FileNameText.h"
 #include "HeightChart.h"
 #include "LanguageLayer.h"
 #include "LoadIndicator.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -78,7 +78,7 @@ void TForm1::ToolbarButton974Click()
     CheckOnline();
     if (FTrack.filePath.empty() || isLoading())
         return;
-    const QString fileName = QFile::decodeName(FTrack.filePath.c_str());
+    const QString fileName = vt::fileNameText(FTrack.filePath);
     LoadTrack(fileName, [this, fileName] { showLoadedFile(fileName); });
 }
 
@@ -88,7 +88,7 @@ void TForm1::ListBox1Click()
     if (!entry || !entry->isSelected() || isLoading())
         return;
     FTrack.capture.FSection = entry->data(Qt::UserRole).toInt();
-    const QString fileName = QFile::decodeName(FTrack.filePath.c_str());
+    const QString fileName = vt::fileNameText(FTrack.filePath);
     LoadTrack(fileName, [this, fileName] {
         showLoadedFile(fileName);
         if (PointTable->rowCount() == 0)
@@ -141,7 +141,7 @@ void TForm1::LoadTrack(const QString& fileName, std::function<void()> afterLoad)
         emit trackLoaded();
         return;
     }
-    request.path = QFile::encodeName(fileName).toStdString();
+    request.path = vt::fileNameBytes(fileName).toStdString();
     request.section = FTrack.capture.FSection;
     request.resolution = JvValidateEdit2->value();
     request.cores = FHooks.cores;
@@ -181,7 +181,7 @@ void TForm1::finishLoadTrack()
     QStringList summary;
     for (const std::string& line : vt::summaryLines(FTrack, summaryTexts(), vt::userDecimalSeparator()))
         summary.append(QString::fromStdString(line));
-    Memo2->showSummary(summary, QDir::toNativeSeparators(QFileInfo(QFile::decodeName(FTrack.filePath.c_str())).absoluteFilePath()));
+    Memo2->showSummary(summary, QDir::toNativeSeparators(QFileInfo(vt::fileNameText(FTrack.filePath)).absoluteFilePath()));
     showRouteOnMap(loaded.page, loaded.route);
     loaded.page = {}; // the browser holds its own copy
     loaded.route = {};

@@ -1,3 +1,4 @@
+#include "FileNameText.h"
 #include "MapBrowserSwitches.h"
 #include "MapPageScheme.h"
 #include "ProgramFolders.h"
@@ -6,9 +7,9 @@
 #include "MaximisedStart.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
+#include <filesystem>
 #include <iostream>
 
 // The window's entry, loaded by the executable only when a window is wanted.
@@ -36,9 +37,10 @@ extern "C" __attribute__((visibility("default"))) int velotraceWindowMain(int ar
     // state it asked for, or with a size the session restores: once it is
     // on screen, it asks again.
     vt::keepMaximisedWhenShown(Form1);
-    const QStringList files = QApplication::arguments().mid(1);
-    if (!files.isEmpty()) {
-        const QString path = QFileInfo(files.constFirst()).absoluteFilePath();
+    // argv as QApplication left it, without its own options: the name's bytes,
+    // which QApplication::arguments() would change where they are no UTF-8.
+    if (argc > 1) {
+        const QString path = vt::fileNameText(std::filesystem::absolute(argv[1]).native());
         QTimer::singleShot(0, &Form1, [&Form1, path] { Form1.openTrackFile(path); });
     }
     return QApplication::exec();

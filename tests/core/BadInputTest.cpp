@@ -225,12 +225,12 @@ TEST_F(BadInput, SettingsOntoAFullDisk)
     const vt::SettingsFile settings(QString::fromStdString(ini.string()));
     vt::SettingsFile::CalculatorSettings changed;
     changed.age = 31;
-    const QString message = "Unable to write to " + QString::fromStdString(ini.string());
-    EXPECT_EQ(settings.writeGeneral(changed, u'.'), message);
-    EXPECT_EQ(settings.writeLanguage(1049), message);
+    const std::string message = "Unable to write to " + ini.string() + ": No space left on device";
+    EXPECT_EQ(settings.writeGeneral(changed, u'.').value_or("").toStdString(), message);
+    EXPECT_EQ(settings.writeLanguage(1049).value_or("").toStdString(), message);
     EXPECT_EQ(readBytes(ini), old);
     EXPECT_EQ(settings.readGeneral(u'.').age, 30);
-    EXPECT_EQ(folderNames(dir_ / "disk"), (std::vector<std::string>{"filler", "velotrace.ini"}));
+    EXPECT_EQ(folderNames(dir_ / "disk"), (std::vector<std::string>{"filler", "velotrace.ini", "velotrace.ini.lock"}));
 }
 
 TEST_F(BadInput, OutputThatIsLostIsAnError)

@@ -1,3 +1,4 @@
+#include "FileNameText.h"
 #include "SettingsFile.h"
 
 #include <QFile>
@@ -58,6 +59,61 @@ TEST(RecentFiles, KeptInTheSettingsFileAcrossARestart)
     ASSERT_FALSE(SettingsFile(ini).writeRecentFiles(names({"/z"})));
     EXPECT_EQ(SettingsFile(ini).readLanguage(), 1031);
     EXPECT_EQ(SettingsFile(ini).readRecentFiles(), names({"/z"}));
+}
+
+// Names come back byte for byte: a trailing blank, a line end, bytes that are
+// no UTF-8, quotes and backslashes. Plain names stay plain in the file, as
+// older versions wrote them, and such older files read as before.
+TEST(RecentFiles, NamesAreKeptExactly)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QByteArray entry; // as the file holds it
+    } cases[] = {
+        {"plain", "/r/100% ride.kml", "/r/100% ride.kml"},
+        {"UTF-8", "/r/Z\xc3\xbcrich.kml", "/r/Z\xc3\xbcrich.kml"},
+        {"trailing blank", "/r/ride.kml ", "\"/r/ride.kml \""},
+        {"leading blank", " ride.kml", "\" ride.kml\""},
+        {"line end", "/r/two\nlines.kml", "\"/r/two\\x0alines.kml\""},
+        {"Latin-1", "/r/r\xe9sum\xe9.kml", "\"/r/r\\xe9sum\\xe9.kml\""},
+        {"quote at the start", "\"quoted\".kml", "\"\\\"quoted\\\".kml\""},
+        {"backslash inside", "/r/a\\b.kml", "/r/a\\b.kml"},
+        {"backslash and a blank end", "/r/a\\b ", "\"/r/a\\\\b \""},
+    };
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("velotrace.ini"));
+    QStringList all;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = vt::fileNameText(c.bytes);
+        EXPECT_EQ(vt::fileNameBytes(name), c.bytes);
+        ASSERT_FALSE(SettingsFile(ini).writeRecentFiles({name, QStringLiteral("/next.kml")}));
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().split('\n').value(1), "File1=" + c.entry);
+        const QStringList back = SettingsFile(ini).readRecentFiles();
+        ASSERT_EQ(back.size(), 2);
+        EXPECT_EQ(vt::fileNameBytes(back[0]), c.bytes);
+        EXPECT_EQ(back[1], QStringLiteral("/next.kml"));
+        all.append(name);
+    }
+    all = all.mid(0, SettingsFile::MaxRecentFiles);
+    ASSERT_FALSE(SettingsFile(ini).writeRecentFiles(all));
+    EXPECT_EQ(SettingsFile(ini).readRecentFiles(), all);
+}
+
+// Bytes that are no UTF-8 become lone surrogates and come back; valid UTF-8,
+// also four-byte characters whose low half lies in the escape range, reads as itself.
+TEST(FileNameText, GivesBackTheBytes)
+{
+    const QByteArray cases[] = {"r\xe9.kml", "\xc0\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82", "\xff",
+        "\xf0\x90\x82\x80 U+10080", "caf\xc3\xa9"};
+    for (const QByteArray& bytes : cases)
+        EXPECT_EQ(vt::fileNameBytes(vt::fileNameText(bytes)), bytes) << bytes.toHex().constData();
+    EXPECT_EQ(vt::fileNameText("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9"));
+    EXPECT_EQ(vt::fileNameText("\xf0\x90\x82\x80"), QString::fromUtf8("\xf0\x90\x82\x80"));
+    EXPECT_EQ(vt::fileNameText("r\xe9"), QStringLiteral("r") + QChar(0xDCE9));
 }
 
 TEST(RecentFiles, UnwritableFileIsReported)

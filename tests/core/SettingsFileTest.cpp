@@ -346,9 +346,11 @@ TEST_F(SettingsFileTest, UnwritableFolderGivesTheMessageAndKeepsTheOldFile)
 
     Settings s;
     s.age = 31;
-    const QString message = "Unable to write to " + QDir::toNativeSeparators(ini);
-    EXPECT_EQ(settings.writeGeneral(s, u'.'), message);
-    EXPECT_EQ(settings.writeLanguage(1049), message);
+    // The lock file cannot be made: root meets the immutable folder, a user its mode.
+    const std::string message = "Unable to write to " + ini.toStdString() + ": "
+        + (geteuid() == 0 ? "Operation not permitted" : "Permission denied");
+    EXPECT_EQ(settings.writeGeneral(s, u'.').value_or("").toStdString(), message);
+    EXPECT_EQ(settings.writeLanguage(1049).value_or("").toStdString(), message);
     EXPECT_EQ(readBytes(ini), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"velotrace.ini"}); // no temporary left
 }
@@ -357,7 +359,8 @@ TEST_F(SettingsFileTest, FolderInPlaceOfTheFile)
 {
     QDir(dir.path()).mkdir("velotrace.ini");
     expectSame(settings.readGeneral(u'.'), Settings{});
-    EXPECT_EQ(settings.writeLanguage(1049), "Unable to write to " + QDir::toNativeSeparators(ini));
+    EXPECT_EQ(settings.writeLanguage(1049).value_or("").toStdString(),
+        "Unable to write to " + ini.toStdString() + ": it is not a regular file of at most 1 MiB");
     EXPECT_TRUE(QFileInfo(ini).isDir());
 }
 

@@ -157,7 +157,8 @@ TEST_F(LanguageMenu, UnwritableSettingsAreReportedAndTheLanguageStays)
     choose(w, 1);
     EXPECT_EQ(w.OpenFile1->text(), "Datei öffnen");
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages[0].text, "Unable to write to " + QDir::toNativeSeparators(iniPath()));
+    EXPECT_EQ(messages[0].text, "Unable to write to " + QDir::toNativeSeparators(iniPath())
+            + ": it is not a regular file of at most 1 MiB");
 }
 
 } // namespace

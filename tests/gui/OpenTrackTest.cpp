@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QFile>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -145,6 +147,22 @@ TEST_F(WindowTest, DroppingATrackFileOpensIt)
         EXPECT_GE(w.ListView1->model()->rowCount(), 2) << file;
         EXPECT_EQ(w.StatusBar1->panelText(2), fixture(file));
     }
+
+    // A Latin-1 name, as a file manager sends it: the byte E9 percent-encoded.
+    QTemporaryDir tracks;
+    const QByteArray latin = QFile::encodeName(tracks.path()) + "/r\xe9.kml";
+    ASSERT_TRUE(QFile::copy(fixture("window-two-tuples.kml"), tracks.filePath("plain.kml")));
+    ASSERT_EQ(::rename(QFile::encodeName(tracks.filePath("plain.kml")).constData(), latin.constData()), 0);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromEncoded("file://" + latin.toPercentEncoding("/"))});
+    QDragEnterEvent enter(w.rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(w.rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &drop);
+    waitForLoad(w);
+    EXPECT_EQ(w.FTrack.filePath, latin.toStdString());
+    EXPECT_EQ(w.ListView1->model()->rowCount(), 2);
 }
 
 TEST_F(WindowTest, DraggingAnotherKindOfFileIsRefused)

@@ -1,5 +1,8 @@
 #include "WindowTest.h"
 
+#include "CalculatorPanel.h"
+#include "FileNameText.h"
+#include "NumberEdit.h"
 #include "RecentFilesMenu.h"
 #include "SettingsFile.h"
 
@@ -7,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +101,52 @@ TEST_F(RecentFiles, TheListKeepsTheLastEight)
     ASSERT_EQ(items.size(), 8u);
     EXPECT_EQ(items.front().text, "&1 ride9.kml");
     EXPECT_EQ(items.back().text, "&8 ride2.kml");
+}
+
+// Two windows on one settings file, as the desktop opens one per file: each
+// keeps what the other stored, whichever closes last.
+TEST_F(RecentFiles, TwoWindowsKeepEachOthersSettings)
+{
+    TForm1& first = openWindow();
+    TForm1 second(iniPath(), hooks());
+    second.show();
+    openAndWait(first, fixture("window-two-tuples.kml"));
+    openAndWait(second, fixture("window-three-sections.kml"));
+    first.GroupBox1->AgeEdit->setText("41");
+    second.GroupBox1->WeightEdit->setText("72");
+    ASSERT_TRUE(first.close());
+    ASSERT_TRUE(second.close());
+    EXPECT_TRUE(messages.empty());
+
+    TForm1& again = openWindow();
+    EXPECT_EQ(again.GroupBox1->AgeEdit->text(), "41");
+    EXPECT_EQ(again.GroupBox1->WeightEdit->text(), "72");
+    EXPECT_EQ(recentItems(again), (std::vector<Item>{{"&1 window-three-sections.kml", true}, {"&2 window-two-tuples.kml", true}}));
+}
+
+// A Latin-1 name (the lone byte E9 for "é") opens and comes back from the
+// list as the same bytes, so the entry opens the same file again.
+TEST_F(RecentFiles, ANameThatIsNoUtf8OpensAndIsRemembered)
+{
+    QTemporaryDir tracks;
+    const QByteArray bytes = QFile::encodeName(tracks.path()) + "/r\xe9sum\xe9 .kml";
+    ASSERT_TRUE(QFile::copy(fixture("window-two-tuples.kml"), tracks.filePath("plain.kml")));
+    ASSERT_EQ(::rename(QFile::encodeName(tracks.filePath("plain.kml")).constData(), bytes.constData()), 0);
+    const QString name = vt::fileNameText(bytes);
+
+    TForm1& w = openWindow();
+    openAndWait(w, name);
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_EQ(w.ListView1->model()->rowCount(), 2);
+    ASSERT_EQ(vt::SettingsFile(iniPath()).readRecentFiles().size(), 1);
+    EXPECT_EQ(vt::fileNameBytes(vt::SettingsFile(iniPath()).readRecentFiles().constFirst()), bytes);
+    openAndWait(w, fixture("window-three-sections.kml"));
+    ASSERT_EQ(recentItems(w).size(), 2u);
+    EXPECT_TRUE(recentItems(w)[1].enabled);
+    w.FRecentFiles->fileItems().at(1)->trigger();
+    waitForLoad(w);
+    EXPECT_EQ(w.ListView1->model()->rowCount(), 2);
+    EXPECT_EQ(w.FTrack.filePath, bytes.toStdString());
 }
 
 TEST_F(RecentFiles, KeysReloadAndQuit)

@@ -101,7 +101,7 @@ TEST_F(WindowTest, UnwritableSettingsAreReportedAndTheWindowStillCloses)
     EXPECT_FALSE(window->isVisible());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, vt::MessageKind::Error);
-    EXPECT_EQ(messages[0].text, "Unable to write to " + unwritable);
+    EXPECT_EQ(messages[0].text, "Unable to write to " + unwritable + ": No such file or directory");
 }
 
 // A pipe nobody writes into, or a device, would hold the window up for ever:
@@ -120,7 +120,8 @@ TEST_F(WindowTest, SettingsFileThatIsNoRegularFileIsLeftAlone)
         window->show();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].kind, vt::MessageKind::Warning);
-        EXPECT_TRUE(messages[0].text.contains("is not a regular file of at most 1 MiB")) << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.contains(pipe ? "is not a regular file of at most 1 MiB" : "is a link to a file outside its folder"))
+            << messages[0].text.toStdString();
         EXPECT_EQ(window->JvValidateEdit2->text(), "1.5");
         EXPECT_TRUE(window->close());
         EXPECT_EQ(messages.size(), 1u) << "told once, nothing written at close";
