@@ -18,18 +18,29 @@ public:
     bool has(std::size_t record) const { return !values_.empty() && values_[record] != Missing; }
     T at(std::size_t record) const { return values_.empty() ? Missing : values_[record]; }
 
-    // The value of the next record, `record` being the number of records so far.
-    void add(std::size_t record, T value)
+    // The value of the next record, `record` being the number of records so
+    // far, and room for `room` records, as the positions have. Inlined: a
+    // ride has millions.
+    [[gnu::always_inline]] void add(std::size_t record, T value, std::size_t room)
+    {
+        if (values_.size() == record && record < values_.capacity()) [[likely]]
+            values_.push_back(value);
+        else if (!values_.empty() || value != Missing)
+            grow(record, value, room);
+    }
+
+private:
+    void grow(std::size_t record, T value, std::size_t room)
     {
         if (values_.empty()) {
-            if (value == Missing)
-                return;
+            values_.reserve(room);
             values_.assign(record, Missing);
+        } else {
+            values_.reserve(room);
         }
         values_.push_back(value);
     }
 
-private:
     std::vector<T> values_;
 };
 

@@ -6,7 +6,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <optional>
+#include <system_error>
 
 namespace vt {
 
@@ -71,26 +73,34 @@ Slot slotOf(std::uint16_t message, std::uint8_t field)
     return kNoSlot;
 }
 
-enum class Kind : std::uint8_t { Signed, Unsigned, UnsignedZ, Float, Bytes };
+constexpr std::int64_t kNone = INT64_MIN; // no number
+
+enum class Kind : std::uint8_t { Signed, Unsigned, Float };
 struct BaseType {
-    std::uint8_t size;
+    std::uint8_t size; // 0: no number (string, byte)
     Kind kind;
+    std::uint64_t invalid;
 };
 // By the base type's number (the low five bits of its byte): enum, sint8,
 // uint8, sint16, uint16, sint32, uint32, string, float32, float64, uint8z,
 // uint16z, uint32z, byte, sint64, uint64, uint64z.
 constexpr BaseType kBaseTypes[] = {
-    {1, Kind::Unsigned}, {1, Kind::Signed}, {1, Kind::Unsigned}, {2, Kind::Signed}, {2, Kind::Unsigned},
-    {4, Kind::Signed}, {4, Kind::Unsigned}, {1, Kind::Bytes}, {4, Kind::Float}, {8, Kind::Float},
-    {1, Kind::UnsignedZ}, {2, Kind::UnsignedZ}, {4, Kind::UnsignedZ}, {1, Kind::Bytes}, {8, Kind::Signed},
-    {8, Kind::Unsigned}, {8, Kind::UnsignedZ},
+    {1, Kind::Unsigned, 0xFF}, {1, Kind::Signed, 0x7F}, {1, Kind::Unsigned, 0xFF}, {2, Kind::Signed, 0x7FFF},
+    {2, Kind::Unsigned, 0xFFFF}, {4, Kind::Signed, 0x7FFFFFFF}, {4, Kind::Unsigned, 0xFFFFFFFF}, {0, Kind::Unsigned, 0},
+    {4, Kind::Float, 0xFFFFFFFF}, {8, Kind::Float, ~0ULL}, {1, Kind::Unsigned, 0}, {2, Kind::Unsigned, 0},
+    {4, Kind::Unsigned, 0}, {0, Kind::Unsigned, 0}, {8, Kind::Signed, ~0ULL >> 1}, {8, Kind::Unsigned, ~0ULL},
+    {8, Kind::Unsigned, 0},
 };
 constexpr std::uint8_t kStringType = 7;
 
+// A field as its definition gave it, its base type looked up once.
 struct FieldPlace {
     std::uint32_t offset = 0; // after the message's header byte
-    std::uint8_t size = 0;    // 0: the message has no such field
-    std::uint8_t baseType = 0;
+    std::uint8_t length = 0;  // its bytes; 0: the message has no such field
+    std::uint8_t width = 0;   // of the number read; 0: none can be (no number type, too short)
+    Kind kind = Kind::Unsigned;
+    bool text = false;        // a string
+    std::uint64_t invalid = 0;
 };
 
 struct Definition {
@@ -125,55 +135,53 @@ std::uint64_t load(const unsigned char* p, unsigned size, bool bigEndian)
     }
 }
 
-std::optional<BaseType> baseType(std::uint8_t byte)
+FieldPlace placeOf(std::uint32_t offset, std::uint8_t length, std::uint8_t baseType)
 {
-    const unsigned n = byte & 0x1F;
-    return n < std::size(kBaseTypes) ? std::optional(kBaseTypes[n]) : std::nullopt;
+    FieldPlace f{offset, length};
+    const unsigned n = baseType & 0x1F;
+    if (n < std::size(kBaseTypes) && kBaseTypes[n].size <= length) {
+        f.width = kBaseTypes[n].size;
+        f.kind = kBaseTypes[n].kind;
+        f.invalid = kBaseTypes[n].invalid;
+    }
+    f.text = n == kStringType;
+    return f;
 }
 
-// The field's number (its first, when it holds an array), unless it is its
-// base type's invalid value or no number at all.
-std::optional<std::int64_t> number(const unsigned char* message, FieldPlace f, bool bigEndian)
+std::int64_t floatNumber(std::uint64_t raw, unsigned width)
 {
-    const std::optional<BaseType> t = baseType(f.baseType);
-    if (!t || f.size < t->size)
-        return std::nullopt;
-    const BaseType type = *t;
-    const std::uint64_t raw = load(message + f.offset, type.size, bigEndian);
-    const unsigned bits = 8u * type.size;
-    const std::uint64_t allOnes = bits == 64 ? ~0ULL : (1ULL << bits) - 1;
-    switch (type.kind) {
-    case Kind::Unsigned:
-        if (raw == allOnes || raw > std::uint64_t(INT64_MAX))
-            return std::nullopt;
-        return std::int64_t(raw);
-    case Kind::UnsignedZ:
-        if (raw == 0 || raw > std::uint64_t(INT64_MAX))
-            return std::nullopt;
-        return std::int64_t(raw);
-    case Kind::Signed: {
-        const std::uint64_t sign = 1ULL << (bits - 1);
-        if (raw == sign - 1)
-            return std::nullopt;
-        return std::int64_t(raw ^ sign) - std::int64_t(sign);
-    }
-    case Kind::Float: {
-        const double v = type.size == 4 ? double(std::bit_cast<float>(std::uint32_t(raw))) : std::bit_cast<double>(raw);
-        if (!(std::fabs(v) < 9e18))
-            return std::nullopt;
-        return std::llround(v);
-    }
-    case Kind::Bytes: break;
-    }
-    return std::nullopt;
+    const double v = width == 4 ? double(std::bit_cast<float>(std::uint32_t(raw))) : std::bit_cast<double>(raw);
+    return std::fabs(v) < 9e18 ? std::llround(v) : kNone;
 }
+
+// The field's number (its first, when it holds an array), or kNone when it
+// is its base type's invalid value or no number at all. Inlined: a ride has
+// millions of them.
+[[gnu::always_inline]] inline std::int64_t number(const unsigned char* message, const FieldPlace& f, bool bigEndian)
+{
+    if (f.width == 0)
+        return kNone;
+    const std::uint64_t raw = load(message + f.offset, f.width, bigEndian);
+    if (raw == f.invalid)
+        return kNone;
+    switch (f.kind) {
+    case Kind::Signed: {
+        const unsigned unused = 64 - 8u * f.width;
+        return std::int64_t(raw << unused) >> unused;
+    }
+    case Kind::Unsigned: return raw > std::uint64_t(INT64_MAX) ? kNone : std::int64_t(raw);
+    case Kind::Float: return floatNumber(raw, f.width);
+    }
+    return kNone;
+}
+
+std::int64_t either(std::int64_t preferred, std::int64_t other) { return preferred != kNone ? preferred : other; }
 
 template <typename T, T Missing>
-void put(FitColumn<T, Missing>& column, std::size_t record, std::optional<std::int64_t> v)
+[[gnu::always_inline]] inline void put(FitColumn<T, Missing>& column, std::size_t record, std::int64_t v, std::size_t room)
 {
-    const bool fits = v && *v >= std::int64_t(std::numeric_limits<T>::min())
-        && *v <= std::int64_t(std::numeric_limits<T>::max());
-    column.add(record, fits ? T(*v) : Missing);
+    const bool fits = v >= std::int64_t(std::numeric_limits<T>::min()) && v <= std::int64_t(std::numeric_limits<T>::max());
+    column.add(record, fits ? T(v) : Missing, room);
 }
 
 std::uint32_t le32(const unsigned char* p) { return std::uint32_t(load(p, 4, false)); }
@@ -241,8 +249,9 @@ private:
             const Slot slot = slotOf(d.message, f[0]);
             // A position of four bytes only, so that a point costs at least nine bytes of the file.
             const bool position = slot == Latitude || slot == Longitude;
-            if (slot != kNoSlot && (!position || (baseType(f[2]) && baseType(f[2])->size == 4)))
-                d.fields[slot] = {d.size, f[1], f[2]};
+            const FieldPlace place = placeOf(d.size, f[1], f[2]);
+            if (slot != kNoSlot && (!position || place.width == 4))
+                d.fields[slot] = place;
             d.size += f[1];
         }
         if (header & 0x20) { // developer fields, skipped by their size
@@ -270,63 +279,66 @@ private:
         if (room < d.size)
             return partial(why);
         const unsigned char* m = bytes_ + at + 1;
-        std::optional<std::int64_t> time;
-        if (timeOffset >= 0 && lastTime_) {
-            const std::int64_t last = *lastTime_;
-            time = (last & ~0x1FLL) + timeOffset + (timeOffset < (last & 0x1F) ? 0x20 : 0);
-        }
-        if (const auto stamped = number(m, d.fields[Timestamp], d.bigEndian))
-            time = stamped;
-        if (time && (*time < 0 || *time > UINT32_MAX))
-            time.reset();
-        if (time)
+        std::int64_t time = kNone;
+        if (timeOffset >= 0 && lastTime_ != kNone)
+            time = (lastTime_ & ~0x1FLL) + timeOffset + (timeOffset < (lastTime_ & 0x1F) ? 0x20 : 0);
+        time = either(number(m, d.fields[Timestamp], d.bigEndian), time);
+        if (time < 0 || time > UINT32_MAX)
+            time = kNone;
+        else
             lastTime_ = time;
 
         const auto field = [&](Slot slot) { return number(m, d.fields[slot], d.bigEndian); };
         switch (d.message) {
-        case kRecord: record(field, time); break;
+        case kRecord: record(field, time, room / (1 + d.size)); break;
         case kSession:
-            if (d.fields[StartTime].size) {
+            if (d.fields[StartTime].length) {
                 FitSession s;
-                if (const auto start = field(StartTime); start && *start >= 0 && *start <= UINT32_MAX)
-                    s.start = *start * 1000 + kFitEpochMs;
-                if (const auto sport = field(Sport); sport && *sport <= 0xFF)
-                    s.sport = std::uint8_t(*sport);
-                if (const auto sub = field(SubSport); sub && *sub <= 0xFF)
-                    s.subSport = std::uint8_t(*sub);
+                if (const std::int64_t start = field(StartTime); start >= 0 && start <= UINT32_MAX)
+                    s.start = start * 1000 + kFitEpochMs;
+                if (const std::int64_t sport = field(Sport); sport >= 0 && sport <= 0xFF)
+                    s.sport = std::uint8_t(sport);
+                if (const std::int64_t sub = field(SubSport); sub >= 0 && sub <= 0xFF)
+                    s.subSport = std::uint8_t(sub);
                 activity_.sessions.push_back(s);
             }
             break;
         case kCourse:
-            if (activity_.courseName.empty() && (d.fields[Name].baseType & 0x1F) == kStringType) {
+            if (activity_.courseName.empty() && d.fields[Name].text) {
                 const char* name = reinterpret_cast<const char*>(m + d.fields[Name].offset);
-                activity_.courseName.assign(name, strnlen(name, d.fields[Name].size));
+                activity_.courseName.assign(name, strnlen(name, d.fields[Name].length));
             }
             break;
         }
         return 1 + d.size;
     }
 
+    // later: how many more records of this size the file has room for.
     template <typename Field>
-    void record(const Field& field, std::optional<std::int64_t> time)
+    void record(const Field& field, std::int64_t time, std::size_t later)
     {
-        const auto lat = field(Latitude), lon = field(Longitude);
+        const std::int64_t lat = field(Latitude), lon = field(Longitude);
         constexpr std::int64_t kQuarterTurn = 1LL << 30; // 90°
-        if (!lat || !lon || *lat < -kQuarterTurn || *lat > kQuarterTurn || *lon < INT32_MIN || *lon > INT32_MAX)
+        if (lat < -kQuarterTurn || lat > kQuarterTurn || lon < INT32_MIN || lon > INT32_MAX)
             return;
         FitRecords& r = activity_.records;
         const std::size_t i = r.size();
-        r.latitude.push_back(std::int32_t(*lat));
-        r.longitude.push_back(std::int32_t(*lon));
-        r.time.add(i, time ? *time * 1000 + kFitEpochMs : kNoFitTime);
-        const auto altitude = field(EnhancedAltitude);
-        put(r.altitude, i, altitude ? altitude : field(Altitude));
-        put(r.heartRate, i, field(HeartRate));
-        put(r.cadence, i, field(Cadence));
-        put(r.power, i, field(Power));
-        put(r.temperature, i, field(Temperature));
-        const auto speed = field(EnhancedSpeed);
-        put(r.speed, i, speed ? speed : field(Speed));
+        if (i == r.latitude.capacity()) {
+            // Room for the rest of the file as such records: a ride takes one allocation, not twenty.
+            const std::size_t room = std::max(2 * i, i + 1 + later);
+            r.latitude.reserve(room);
+            r.longitude.reserve(room);
+        }
+        const std::size_t room = r.latitude.capacity();
+        r.latitude.push_back(std::int32_t(lat));
+        r.longitude.push_back(std::int32_t(lon));
+        r.time.add(i, time != kNone ? time * 1000 + kFitEpochMs : kNoFitTime, room);
+        put(r.altitude, i, either(field(EnhancedAltitude), field(Altitude)), room);
+        put(r.heartRate, i, field(HeartRate), room);
+        put(r.cadence, i, field(Cadence), room);
+        put(r.power, i, field(Power), room);
+        put(r.temperature, i, field(Temperature), room);
+        put(r.speed, i, either(field(EnhancedSpeed), field(Speed)), room);
     }
 
     static std::size_t partial(End& why)
@@ -338,7 +350,7 @@ private:
     const unsigned char* bytes_;
     FitActivity& activity_;
     std::array<Definition, 16> definitions_{};
-    std::optional<std::int64_t> lastTime_; // seconds since the FIT epoch
+    std::int64_t lastTime_ = kNone; // seconds since the FIT epoch
 };
 
 struct Header {
@@ -354,6 +366,21 @@ std::optional<Header> headerAt(std::string_view bytes, std::size_t at)
     if ((p[0] != 12 && p[0] != 14) || std::memcmp(p + 8, ".FIT", 4) != 0)
         return std::nullopt;
     return Header{p[0], le32(p + 4)};
+}
+
+// The check of a big file on a second thread while its messages are read,
+// as it reads every byte once more; none (invalid) for a small one, or when
+// no thread can be had.
+std::future<std::uint16_t> checkBeside(std::string_view bytes)
+{
+    constexpr std::size_t kWorthAThread = 1 << 20; // a thread costs what a check of some 100 KB does
+    if (bytes.size() < kWorthAThread)
+        return {};
+    try {
+        return std::async(std::launch::async, [bytes] { return fitCrc(bytes); });
+    } catch (const std::system_error&) {
+        return {};
+    }
 }
 
 } // namespace
@@ -384,6 +411,8 @@ FitActivity decodeFit(std::string_view bytes)
         const std::size_t begin = at + header->size;
         const std::size_t declaredEnd = begin + header->dataSize;
         const bool cut = declaredEnd > bytes.size();
+        const std::string_view checked = bytes.substr(at, declaredEnd - at);
+        std::future<std::uint16_t> check = cut ? std::future<std::uint16_t>() : checkBeside(checked);
         std::size_t stop = 0;
         const FileReader::End end = FileReader(u, activity).read(begin, cut ? bytes.size() : declaredEnd, stop);
         if (cut) {
@@ -396,7 +425,7 @@ FitActivity decodeFit(std::string_view bytes)
             activity.problems.push_back({Problem::Cut, declaredEnd});
             break;
         }
-        if (le16(u + declaredEnd) != fitCrc(bytes.substr(at, declaredEnd - at)))
+        if (le16(u + declaredEnd) != (check.valid() ? check.get() : fitCrc(checked)))
             activity.problems.push_back({Problem::FileCrc, declaredEnd});
         at = declaredEnd + 2;
     }
