@@ -292,7 +292,7 @@ private:
         switch (d.message) {
         case kRecord: record(field, time, room / (1 + d.size)); break;
         case kSession:
-            if (d.fields[StartTime].length) {
+            if (d.fields[StartTime].length >= 4) { // so that a session costs at least five bytes of the file
                 FitSession s;
                 if (const std::int64_t start = field(StartTime); start >= 0 && start <= UINT32_MAX)
                     s.start = start * 1000 + kFitEpochMs;
