@@ -12,8 +12,6 @@ namespace vt {
 template <typename T, T Missing>
 class FitColumn {
 public:
-    static constexpr T missing = Missing;
-
     bool empty() const { return values_.empty(); }
     bool has(std::size_t record) const { return !values_.empty() && values_[record] != Missing; }
     T at(std::size_t record) const { return values_.empty() ? Missing : values_[record]; }
@@ -32,12 +30,9 @@ public:
 private:
     void grow(std::size_t record, T value, std::size_t room)
     {
-        if (values_.empty()) {
-            values_.reserve(room);
+        values_.reserve(room);
+        if (values_.empty())
             values_.assign(record, Missing);
-        } else {
-            values_.reserve(room);
-        }
         values_.push_back(value);
     }
 
@@ -67,7 +62,6 @@ struct FitRecords {
 inline double fitDegrees(std::int32_t semicircles) { return semicircles * (180.0 / 2147483648.0); }
 // Through whole decimetres, so that the double is the one its text reads as.
 inline double fitAltitudeMetres(std::uint32_t stored) { return (2.0 * stored - 5000.0) / 10.0; }
-inline double fitSpeedMetresPerSecond(std::uint32_t mmPerSecond) { return mmPerSecond / 1000.0; }
 
 struct FitSession {
     std::int64_t start = kNoFitTime; // start_time, ms since 1970

@@ -14,9 +14,9 @@ bool looksLikeFit(std::string_view bytes);
 // data messages of either byte order, compressed-timestamp headers and
 // developer fields (skipped by their size) are read; a value equal to its
 // base type's invalid value, or out of the range of its column, is left out.
-// A session counts only when its definition has a start_time of four bytes,
-// so that no file makes more than a few bytes of sessions out of each of its
-// bytes.
+// A header check of 0 is none, as the protocol allows. A session counts only
+// when its definition has a start_time of four bytes, so that no file makes
+// more than a few bytes of sessions out of each of its bytes.
 // Never reads outside `bytes`, takes time linear in their size, and keeps
 // what came before a problem.
 FitActivity decodeFit(std::string_view bytes);

@@ -1,5 +1,6 @@
 // FIT files written message by message, through the decoder.
 #include "ChildProcess.h"
+#include "FitCrc.h"
 #include "FitDecoder.h"
 #include "FitSections.h"
 #include "FitWriter.h"
@@ -220,6 +221,13 @@ TEST(FitDecoder, ReadsADamagedFileAsFarAsItsMessagesGo)
     const std::string whole = w.file();
     const std::size_t end = whole.size() - 2; // where the file's check begins
 
+    FitWriter big; // over a megabyte, whose check runs on a thread of its own
+    big.define(0, kRecord, kRecordFields);
+    for (int i = 0; i < 50000; ++i)
+        big.data(0, {1000 + i, 100 + i, 200 + i, 2600, 140, 80, 200, 20, 5000});
+    std::string bigFile = big.file();
+    bigFile.back() ^= 1;
+
     FitWriter hugeDefinition; // 255 fields of 255 bytes, and a data message cut short
     std::vector<Field> wide(255, Field{0, 255, kFitByte});
     hugeDefinition.define(0, 0, wide);
@@ -246,7 +254,15 @@ TEST(FitDecoder, ReadsADamagedFileAsFarAsItsMessagesGo)
     const Case cases[] = {
         {"wrong header check (in the file check too)", changed([](std::string& b) { b[12] ^= 1; }),
             {{Kind::HeaderCrc, 0}, {Kind::FileCrc, end}}, 3},
+        {"a header check of 0, which is none", changed([&](std::string& b) {
+             b[12] = b[13] = 0;
+             const std::uint16_t check = vt::fitCrc(std::string_view(b).substr(0, end));
+             b[end] = char(check & 0xFF);
+             b[end + 1] = char(check >> 8);
+         }),
+            {}, 3},
         {"wrong file check", changed([](std::string& b) { b.back() ^= 1; }), {{Kind::FileCrc, end}}, 3},
+        {"wrong check of a big file", bigFile, {{Kind::FileCrc, bigFile.size() - 2}}, 50000},
         {"a changed byte in a record", changed([](std::string& b) { b[50] ^= 1; }), {{Kind::FileCrc, end}}, 3},
         {"cut in the middle of a message", whole.substr(0, thirdAt + 10), {{Kind::Cut, thirdAt}}, 2},
         {"cut after a whole message", whole.substr(0, thirdAt), {{Kind::Cut, thirdAt}}, 2},
@@ -262,7 +278,8 @@ TEST(FitDecoder, ReadsADamagedFileAsFarAsItsMessagesGo)
         const vt::FitActivity a = decode(c.bytes);
         EXPECT_EQ(problems(a), c.problems);
         EXPECT_EQ(a.records.size(), c.records);
-        const bool checkOnly = c.problems.front().first == Kind::HeaderCrc || c.problems.front().first == Kind::FileCrc;
+        const bool checkOnly = c.problems.empty() || c.problems.front().first == Kind::HeaderCrc
+            || c.problems.front().first == Kind::FileCrc;
         EXPECT_EQ(a.damaged(), !checkOnly);
     }
 }
