@@ -187,7 +187,7 @@ template <typename T, T Missing>
 std::uint32_t le32(const unsigned char* p) { return std::uint32_t(load(p, 4, false)); }
 std::uint16_t le16(const unsigned char* p) { return std::uint16_t(load(p, 2, false)); }
 
-// Reads the messages of one file of the chain into the activity.
+// Reads the messages of the files of a chain into the activity, one file at a time.
 class FileReader {
 public:
     enum class End { Whole, Partial, Bad };
@@ -198,9 +198,13 @@ public:
     {
     }
 
-    // Reads the messages in [begin, end); where it stopped and why.
+    // Reads the messages of a file in [begin, end); where it stopped and why.
     End read(std::size_t begin, std::size_t end, std::size_t& stop)
     {
+        // Each file defines its own messages; a chain of thousands of small files costs little.
+        for (Definition& d : definitions_)
+            d.defined = false;
+        lastTime_ = kNone;
         std::size_t at = begin;
         End why = End::Whole;
         while (at < end) {
@@ -392,6 +396,7 @@ FitActivity decodeFit(std::string_view bytes)
     using Problem = FitProblem::Kind;
     FitActivity activity;
     const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+    FileReader reader(u, activity);
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::optional<Header> header = headerAt(bytes, at);
@@ -414,7 +419,7 @@ FitActivity decodeFit(std::string_view bytes)
         const std::string_view checked = bytes.substr(at, declaredEnd - at);
         std::future<std::uint16_t> check = cut ? std::future<std::uint16_t>() : checkBeside(checked);
         std::size_t stop = 0;
-        const FileReader::End end = FileReader(u, activity).read(begin, cut ? bytes.size() : declaredEnd, stop);
+        const FileReader::End end = reader.read(begin, cut ? bytes.size() : declaredEnd, stop);
         if (cut) {
             activity.problems.push_back({Problem::Cut, stop});
             break;
