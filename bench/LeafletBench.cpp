@@ -8,6 +8,8 @@
 #include "MapTemplate.h"
 #include "RideGenerator.h"
 #include "RouteData.h"
+#include "TileDownloader.h"
+#include "TileSource.h"
 #include "Track.h"
 
 #include <QApplication>
@@ -60,11 +62,11 @@ double rendererMemoryMB(QWebEnginePage* page)
 struct LeafletPane {
     QTemporaryDir cache;
     QWebEngineView view;
-    vt::MapBridge bridge{&view, [] { return true; }, nullptr, cache.path()};
-    LocalTiles tiles{&view, &bridge};
+    vt::MapBridge bridge{&view, [] { return true; }, nullptr, cache.filePath(QStringLiteral("tiles.sqlite"))};
+    LocalTiles tiles{bridge.tileSource()->downloader()};
     LeafletPane()
     {
-        bridge.setProvider(vt::MapProvider::OpenStreetMap);
+        bridge.setMap(vt::builtInMaps().front());
         view.resize(1280, 800);
         view.show();
     }
@@ -201,7 +203,6 @@ int main(int argc, char** argv)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vt::registerMapPageScheme();
-    LocalTiles::registerScheme();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

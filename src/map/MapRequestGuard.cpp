@@ -10,12 +10,8 @@ void MapRequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info)
         || scheme == QLatin1String("wss") || scheme == QLatin1String("ws");
     if (!web || !m_hosts)
         return;
-    if (!m_hosts->contains(url.host(), Qt::CaseInsensitive) || scheme != QLatin1String("https")) {
+    if (!m_hosts->contains(url.host(), Qt::CaseInsensitive) || scheme != QLatin1String("https"))
         info.block(true);
-        return;
-    }
-    if (m_answer)
-        info.redirect(m_answer(url));
 }
 
 } // namespace vt

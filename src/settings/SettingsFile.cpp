@@ -15,6 +15,7 @@ namespace {
 const QString General = QStringLiteral("General");
 const QString Lang = QStringLiteral("Lang");
 const QString Map = QStringLiteral("Map");
+const QString MapFiles = QStringLiteral("MapFiles");
 const QString Recent = QStringLiteral("Recent");
 
 QString recentKey(int index)
@@ -144,6 +145,21 @@ QStringList SettingsFile::readRecentFiles() const
     return files;
 }
 
+int SettingsFile::readTileCacheMB() const
+{
+    const int mb = m_ini.readInteger(Map, QStringLiteral("CacheMB"), 500);
+    return mb > 0 ? mb : 500;
+}
+
+QStringList SettingsFile::readMapFiles() const
+{
+    QStringList files;
+    for (int i = 0; i < MaxMapFiles; ++i)
+        if (const auto file = m_ini.readString(MapFiles, recentKey(i)); file && !file->isEmpty())
+            files.append(*file);
+    return files;
+}
+
 std::optional<QString> SettingsFile::writeGeneral(const CalculatorSettings& s, QChar decimalSeparator) const
 {
     return failure(m_ini.writeStrings(General, {
@@ -186,6 +202,16 @@ std::optional<QString> SettingsFile::writeRecentFiles(const QStringList& files) 
     for (int i = 0; i < MaxRecentFiles; ++i)
         entries.append({recentKey(i), files.value(i)});
     return failure(m_ini.writeStrings(Recent, entries));
+}
+
+// The newest MaxMapFiles, every key written as writeRecentFiles does.
+std::optional<QString> SettingsFile::writeMapFiles(const QStringList& files) const
+{
+    const QStringList kept = files.mid(std::max<qsizetype>(0, files.size() - MaxMapFiles));
+    QList<IniFile::Entry> entries;
+    for (int i = 0; i < MaxMapFiles; ++i)
+        entries.append({recentKey(i), kept.value(i)});
+    return failure(m_ini.writeStrings(MapFiles, entries));
 }
 
 std::optional<QString> SettingsFile::failure(bool written) const

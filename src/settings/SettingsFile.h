@@ -9,8 +9,9 @@
 namespace vt {
 
 // The settings file: the calculator's inputs and the climb resolution
-// (section General), the interface language (Lang), the map service's key
-// (Map) and the recently opened files (Recent). Every part reads and writes
+// (section General), the interface language (Lang), the map service's key,
+// the chosen map and the tile cache's bound (Map), the opened map files
+// (MapFiles) and the recently opened files (Recent). Every part reads and writes
 // its keys here.
 class SettingsFile {
 public:
@@ -49,6 +50,10 @@ public:
     QString readMapProvider() const;
     // Most recent first; at most MaxRecentFiles.
     QStringList readRecentFiles() const;
+    // The tile cache's bound in MB (key CacheMB); 500 when missing or not positive.
+    int readTileCacheMB() const;
+    // The map files opened from the Map menu, in the order opened (section MapFiles).
+    QStringList readMapFiles() const;
 
     // Each returns "Unable to write to <full path>" when the file cannot be
     // written; the file is then as it was.
@@ -56,8 +61,10 @@ public:
     std::optional<QString> writeLanguage(int id) const;
     std::optional<QString> writeMapProvider(const QString& name) const;
     std::optional<QString> writeRecentFiles(const QStringList& files) const;
+    std::optional<QString> writeMapFiles(const QStringList& files) const;
 
     static constexpr int MaxRecentFiles = 8;
+    static constexpr int MaxMapFiles = 16;
 
 private:
     std::optional<QString> failure(bool written) const;

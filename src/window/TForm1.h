@@ -1,5 +1,6 @@
 #pragma once
 #include "SummaryMemo.h" // Memo2 is used as the plain-text edit it is
+#include "TileMap.h"
 #include "Track.h"
 #include "WindowHooks.h"
 
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class HeightChart;
 class PointOnMap;
@@ -58,6 +60,9 @@ public:
 
     // Opens path as Open does once the user has chosen it.
     void openTrackFile(const QString& path);
+    // Opens an MBTiles file as "Open Map File…" does once the user has
+    // chosen it, and shows it.
+    void openMapFile(const QString& path);
 
     // A load runs from its command until trackLoaded; commands that would
     // start another are held back meanwhile.
@@ -130,6 +135,7 @@ public:
     QMenu* Language1;
     QMenu* Map1; // base map choice
     QActionGroup* MapProviders1; // its checkable entries
+    QAction* MapOpenFile1; // "Open Map File…"
     QAction* About1;
     QMenu* PopupMenu1; // chart
     QAction* ChangeCrosse1;
@@ -154,6 +160,7 @@ public:
     vt::PointTableModel* PointTable;
     vt::LanguageLayer* FLanguage = nullptr; // the window's texts in the chosen language
     vt::MapBridge* FMapBridge = nullptr; // the map pane: FMapWindow and FPageStream
+    std::vector<vt::TileMap> FMaps; // the Map menu's tile maps, in its order
     vt::CurrentPoint* FCurrentPoint = nullptr; // the row chart, label and map show
     TableNavigation* FNavigation = nullptr; // selection, click, GoTo Min/Max, chart pointer
     PointOnMap* FPointOnMap = nullptr; // the current point's info box
@@ -190,6 +197,7 @@ public slots:
     void CheckBox3Click();
     void CheckBoxStreeViewClick();
     void MapProviderClick(QAction* item);
+    void MapOpenFile1Click();
 
     // Walking the route
     void ListView1Change();
@@ -246,6 +254,7 @@ private:
     // Map pane (TForm1Map.cpp)
     void createMapBridge();
     void buildMapMenu();
+    QAction* addMapEntry(int index);
     // The template, key and kind of the page for the chosen map; false, with
     // the message shown, when the template cannot be read.
     bool prepareMapPage(vt::TrackLoadRequest& request);

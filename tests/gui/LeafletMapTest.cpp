@@ -2,8 +2,11 @@
 #include "MapBridge.h"
 #include "MapScriptCalls.h"
 #include "MapTestSupport.h"
+#include "TileDownloader.h"
+#include "TileSource.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,7 +33,7 @@ class LeafletMap : public testing::Test {
 protected:
     LeafletMap()
     {
-        bridge.setProvider(vt::MapProvider::OpenStreetMap);
+        bridge.setMap(vt::builtInMaps().front());
         bridge.setErrorReporter([this](const QString& message) { errors << message; });
         view.resize(800, 600);
         view.show();
@@ -69,8 +72,8 @@ protected:
     QStringList errors;
     QTemporaryDir cache;
     QWebEngineView view;
-    vt::MapBridge bridge{&view, [this] { return online; }, nullptr, cache.path()};
-    LocalTiles tiles{&view, &bridge};
+    vt::MapBridge bridge{&view, [this] { return online; }, nullptr, cache.filePath(QStringLiteral("tiles.sqlite"))};
+    LocalTiles tiles{bridge.tileSource()->downloader()};
 };
 
 QJsonArray vertex(double lat, double lng) { return QJsonArray{lat, lng}; }
@@ -148,8 +151,8 @@ TEST_F(LeafletMap, DrawsTheWholeRouteInRedFittedWithTheStartBubbleOnOpenStreetMa
     EXPECT_TRUE(js(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent"))
                     .toString()
                     .contains(QStringLiteral("\u00a9 OpenStreetMap contributors")));
-    // The tiles went through the disk cache in the folder given.
-    EXPECT_FALSE(QDir(cache.path()).isEmpty());
+    // The tiles went into the cache file given.
+    EXPECT_TRUE(QFileInfo::exists(cache.filePath(QStringLiteral("tiles.sqlite"))));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -281,17 +284,17 @@ TEST_F(LeafletMap, EachBaseMapBringsItsTilesAndItsAttribution)
 {
     load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
     const struct {
-        vt::MapProvider provider;
+        const vt::TileMap& map;
         const char* host;
         const char* attribution;
     } maps[] = {
-        {vt::MapProvider::CyclOSM, "^https://[abc]\\.tile-cyclosm\\.openstreetmap\\.fr/cyclosm/\\d+/\\d+/\\d+\\.png$", "CyclOSM"},
-        {vt::MapProvider::OpenTopoMap, "^https://[abc]\\.tile\\.opentopomap\\.org/\\d+/\\d+/\\d+\\.png$", "OpenTopoMap"},
-        {vt::MapProvider::OpenStreetMap, "^https://tile\\.openstreetmap\\.org/\\d+/\\d+/\\d+\\.png$", "OpenStreetMap contributors"},
+        {vt::builtInMaps()[1], "^https://[abc]\\.tile-cyclosm\\.openstreetmap\\.fr/cyclosm/\\d+/\\d+/\\d+\\.png$", "CyclOSM"},
+        {vt::builtInMaps()[2], "^https://[abc]\\.tile\\.opentopomap\\.org/\\d+/\\d+/\\d+\\.png$", "OpenTopoMap"},
+        {vt::builtInMaps()[0], "^https://tile\\.openstreetmap\\.org/\\d+/\\d+/\\d+\\.png$", "OpenStreetMap contributors"},
     };
     for (const auto& m : maps) {
         tiles.asked.clear();
-        bridge.setProvider(m.provider);
+        bridge.setMap(m.map);
         waitForTilesOf(QRegularExpression(QLatin1String(m.host)));
         EXPECT_EQ(tiles.asked.filter(QRegularExpression(QLatin1String(m.host))), tiles.asked) << m.host;
         const QString attribution = js(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent")).toString();
@@ -300,19 +303,22 @@ TEST_F(LeafletMap, EachBaseMapBringsItsTilesAndItsAttribution)
     }
 }
 
-TEST_F(LeafletMap, OfflineTheRouteIsDrawnOnAnEmptyBackgroundWithoutAskingForTiles)
+TEST_F(LeafletMap, OfflineWithNothingSeenTheRouteIsDrawnOnAnEmptyBackgroundWithoutAskingForTiles)
 {
     online = false;
+    QSignalSpy problems(&bridge, &vt::MapBridge::tileProblem);
     load(leafletPageAndRouteOf(fixture("track-two-tuples.kml")));
     EXPECT_EQ(json(kRoutePoints), (QJsonArray{vertex(32.08, 34.78), vertex(32.081, 34.781)}));
-    bridge.setProvider(vt::MapProvider::CyclOSM);
+    bridge.setMap(vt::builtInMaps()[1]);
     bridge.switchLayer(vt::MapLayer::Bicycling, true);
     for (const QString& call : vt::showRowCalls("32.081", "34.781", QStringLiteral("7")))
         bridge.runScript(call);
     EXPECT_EQ(js(QStringLiteral("document.querySelector('.infobox').textContent")), "7");
-    EXPECT_EQ(js(QStringLiteral("document.querySelectorAll('.leaflet-tile').length")), 0);
     QTest::qWait(500);
+    EXPECT_EQ(js(QStringLiteral("document.querySelectorAll('.leaflet-tile-loaded').length")), 0);
     EXPECT_TRUE(tiles.asked.isEmpty()) << tiles.asked.join(' ').toStdString();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems.at(0).at(0), "Map tiles: offline, showing the tiles seen before");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -320,12 +326,14 @@ TEST_F(LeafletMap, NoRequestLeavesForAnyOtherHost)
 {
     load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
     waitForTilesOf(QRegularExpression(QStringLiteral("openstreetmap")));
-    // Another map's tiles and any other address are refused before they leave.
+    // The page itself reaches no tile server, not even the chosen map's: its
+    // tiles come through the program.
     js(QStringLiteral("window.outcome = {};"
-                      "['https://a.tile.opentopomap.org/1/1/1.png', 'https://example.org/', 'http://tile.openstreetmap.org/1/1/1.png']"
+                      "['https://a.tile.opentopomap.org/1/1/1.png', 'https://example.org/', 'http://tile.openstreetmap.org/1/1/1.png',"
+                      " 'https://tile.openstreetmap.org/1/1/1.png']"
                       ".forEach(function(u){var i=new Image();i.onload=function(){outcome[u]='loaded'};"
                       "i.onerror=function(){outcome[u]='refused'};i.src=u;}); true"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return json(QStringLiteral("Object.keys(outcome).length")).toInt() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return json(QStringLiteral("Object.keys(outcome).length")).toInt() == 4; }, 10000));
     for (const QJsonValue outcome : json(QStringLiteral("Object.values(outcome)")).toArray())
         EXPECT_EQ(outcome, "refused");
     EXPECT_EQ(tiles.hostsAsked(), QStringList{QStringLiteral("tile.openstreetmap.org")});

@@ -4,6 +4,8 @@
 #include "MapBridge.h"
 #include "MapTestSupport.h"
 #include "SettingsFile.h"
+#include "TileDownloader.h"
+#include "TileSource.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -35,7 +37,7 @@ protected:
     TForm1& openMapWindow()
     {
         TForm1& w = openWindow();
-        tiles = std::make_unique<LocalTiles>(w.WebBrowser1, w.FMapBridge);
+        tiles = std::make_unique<LocalTiles>(w.FMapBridge->tileSource()->downloader());
         return w;
     }
 

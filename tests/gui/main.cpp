@@ -1,4 +1,3 @@
-#include "LocalTiles.h"
 #include "MapPageScheme.h"
 #include "MapTestSupport.h"
 
@@ -13,7 +12,6 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vt::registerMapPageScheme();
     registerFakeMapsScheme();
-    LocalTiles::registerScheme();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
