@@ -127,8 +127,7 @@ void MapBridge::showTiles()
 {
     if (!m_map)
         return;
-    m_tiles->addMap(*m_map);
-    m_tiles->addMap(cyclingOverlay());
+    m_tiles->showMaps({*m_map, cyclingOverlay()});
     runScript(tilesCall(&*m_map));
 }
 

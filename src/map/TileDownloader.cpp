@@ -36,6 +36,17 @@ void TileDownloader::fetch(const TileMap& map, const TileAddress& tile, const Ca
     startNext(map.id);
 }
 
+void TileDownloader::dropWaiting(const QString& mapId)
+{
+    std::deque<Job> dropped;
+    dropped.swap(m_queues[mapId].waiting);
+    TileAnswer answer;
+    answer.kind = TileAnswer::Dropped;
+    for (const Job& job : dropped)
+        if (job.asker)
+            job.done(answer);
+}
+
 void TileDownloader::startNext(const QString& mapId)
 {
     Queue& queue = m_queues[mapId];

@@ -17,7 +17,7 @@ namespace vt {
 
 // What a tile server answered.
 struct TileAnswer {
-    enum Kind { Fresh, NotModified, Refused, Unreachable };
+    enum Kind { Fresh, NotModified, Refused, Unreachable, Dropped };
     Kind kind = Unreachable;
     CachedTile tile; // Fresh: the tile; NotModified: its new expiry only
     int status = 0; // Refused: the HTTP status
@@ -36,6 +36,10 @@ public:
     // done runs once, unless `asker` is gone first: a tile the page no longer
     // wants is not downloaded, or its download is cut off.
     void fetch(const TileMap& map, const TileAddress& tile, const CachedTile* known, QObject* asker, Done done);
+
+    // The map's downloads that have not started are not made: its layer left
+    // the page. They end as Dropped.
+    void dropWaiting(const QString& mapId);
 
     // Tests: every request goes to this loopback server instead, as
     // standIn/HOST/PATH.

@@ -18,11 +18,18 @@ TileSource::TileSource(OnlineProbe online, const QString& cachePath, qint64 cach
 
 TileSource::~TileSource() = default;
 
-void TileSource::addMap(const TileMap& map)
+void TileSource::showMaps(const QList<TileMap>& maps)
 {
-    m_maps.insert(map.id, map);
-    if (!map.file.isEmpty() && !m_files.contains(map.id))
-        m_files.insert(map.id, std::make_shared<MbTilesFile>(map.file));
+    const QStringList before = m_maps.keys();
+    m_maps.clear();
+    for (const TileMap& map : maps) {
+        m_maps.insert(map.id, map);
+        if (!map.file.isEmpty() && !m_files.contains(map.id))
+            m_files.insert(map.id, std::make_shared<MbTilesFile>(map.file));
+    }
+    for (const QString& id : before)
+        if (!m_maps.contains(id))
+            m_downloader->dropWaiting(id);
 }
 
 void TileSource::tile(const TileAddress& address, QObject* asker, Reply reply)
@@ -76,6 +83,8 @@ void TileSource::answered(const TileMap& map, const TileAddress& address, const 
         break;
     case TileAnswer::Unreachable:
         reportOffline();
+        break;
+    case TileAnswer::Dropped:
         break;
     }
     reply(cached ? std::optional(cached->data) : std::nullopt);

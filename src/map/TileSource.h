@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -33,8 +34,9 @@ public:
     TileSource(OnlineProbe online, const QString& cachePath, qint64 cacheBytes, QObject* parent = nullptr);
     ~TileSource() override;
 
-    // Makes a map's tiles available at its id.
-    void addMap(const TileMap& map);
+    // The maps whose tiles the page shows, available at their ids; the
+    // downloads of the others that have not started are not made.
+    void showMaps(const QList<TileMap>& maps);
 
     // reply runs once with the tile's bytes, or nullopt when there is none;
     // not at all when `asker` goes first.

@@ -12,11 +12,8 @@ namespace {
 // Why the map cannot be used; empty when it can.
 QString problemOf(const TileMap& map, bool zoomsRead)
 {
-    const QUrl url(map.url);
     if (map.url.isEmpty())
         return QStringLiteral("it has no URL");
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
-        return QStringLiteral("its URL is no http or https address");
     for (const char* field : {"{z}", "{x}", "{y}"})
         if (!map.url.contains(QLatin1String(field)))
             return QStringLiteral("its URL lacks %1").arg(QLatin1String(field));
@@ -24,6 +21,10 @@ QString problemOf(const TileMap& map, bool zoomsRead)
         return QStringLiteral("its URL has {s} but it names no Subdomains");
     if (map.url.contains(QLatin1String("{apikey}")) && map.apiKey.isEmpty())
         return QStringLiteral("its URL has {apikey} but it gives no ApiKey");
+    const QUrl url = map.tileUrl(0, 0, 0);
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        return QStringLiteral("its URL is no http or https address");
     if (!zoomsRead || map.minZoom < 0 || map.maxZoom > 22 || map.minZoom > map.maxZoom)
         return QStringLiteral("MinZoom and MaxZoom are no zoom range within 0 to 22");
     return {};

@@ -122,7 +122,12 @@ TEST_F(MapMenuTest, ChoiceSwitchesTheTilesAndComesBackAfterARestart)
     TForm1& again = openMapWindow();
     EXPECT_EQ(checkedEntry(), "CyclOSM");
     loadingPage(window->FMapBridge, [&] { again.openTrackFile(fixture("window-two-tuples.kml")); });
-    waitForTiles(kCyclosmTile);
+    // The tiles seen before come from the cache.
+    const QString shownTiles = QStringLiteral(
+        "Array.from(document.querySelectorAll('img.leaflet-tile-loaded')).map(function(i){return i.src.split('/')[2];}).join(' ')");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !js(shownTiles).toString().isEmpty(); }, 20000));
+    const QStringList shown = js(shownTiles).toString().split(u' ');
+    EXPECT_EQ(shown.filter(QRegularExpression(QStringLiteral("^cyclosm$"))), shown);
     EXPECT_EQ(tiles->asked.filter(kCyclosmTile), tiles->asked);
 }
 
