@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 namespace vt {
@@ -52,11 +53,22 @@ TileCache::TileCache(const QString& path, qint64 maxBytes)
         m_error = QStringLiteral("The tile cache %1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), db.lastError().text());
         return;
     }
+    // A window starting at the same time may hold the new file's lock while
+    // it sets it up, and changing the journal mode does not wait for that.
+    for (int attempt = 0; attempt < 50 && !setUp() && m_error.contains(QLatin1String("locked")); ++attempt) {
+        m_error.clear();
+        QThread::msleep(100);
+    }
+}
+
+bool TileCache::setUp()
+{
     if (!run("PRAGMA journal_mode=WAL") || !run("PRAGMA synchronous=NORMAL"))
-        return;
+        return false;
     for (const char* statement : kSchema)
         if (!run(statement))
-            return;
+            return false;
+    return true;
 }
 
 TileCache::~TileCache()

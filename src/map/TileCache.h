@@ -42,6 +42,7 @@ public:
     qint64 bytesUsed();
 
 private:
+    bool setUp();
     bool run(const char* sql);
     void evict();
 

@@ -13,8 +13,10 @@ int main(int argc, char* argv[])
     if (argc != 3)
         return 64;
     vt::TileCache cache(QString::fromLocal8Bit(argv[1]), 1LL << 30);
-    if (!cache.error().isEmpty())
+    if (!cache.error().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(cache.error()));
         return 2;
+    }
     for (int x = 0;; ++x) {
         cache.store({QString::fromLatin1(argv[2]), 20, x, 0}, {QByteArray(20000, char(x)), "\"e\"", {}, 0});
         if (x == 0) {
