@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -320,6 +321,85 @@ TEST_F(LeafletMap, OfflineWithNothingSeenTheRouteIsDrawnOnAnEmptyBackgroundWitho
     ASSERT_EQ(problems.size(), 1);
     EXPECT_EQ(problems.at(0).at(0), "Map tiles: offline, showing the tiles seen before");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The page's tile images: how many are shown, and whether any is still coming.
+const QString kTilesShown = QStringLiteral("document.querySelectorAll('img.leaflet-tile-loaded').length");
+const QString kTilesComing = QStringLiteral("document.querySelectorAll('img.leaflet-tile:not(.leaflet-tile-loaded)').length");
+
+TEST_F(LeafletMap, OfflineAfterABrowseTheTilesSeenBeforeAreShown)
+{
+    // Tiles the server wants asked for again at once: offline they are stale.
+    tiles.answer = [this](const LocalTiles::Request& request) {
+        LocalTiles::Answer a = tiles.tileAnswer(request);
+        a.headers << std::pair{QByteArray("Cache-Control"), QByteArray("max-age=0")};
+        return a;
+    };
+    const LeafletPageAndRoute ride = leafletPageAndRouteOf(fixture("map-every-tuple.kml"));
+    load(ride);
+    waitForTilesOf(QRegularExpression(QStringLiteral("openstreetmap")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return js(kTilesComing).toInt() == 0; }, 20000));
+    const qsizetype asked = tiles.asked.size();
+
+    // The next start, offline: a browser of its own on the same cache file.
+    QWebEngineView again;
+    again.resize(800, 600);
+    again.show();
+    vt::MapBridge offline{&again, [] { return false; }, nullptr, cache.filePath(QStringLiteral("tiles.sqlite"))};
+    offline.setMap(vt::builtInMaps().front());
+    LocalTiles nowhere{offline.tileSource()->downloader()};
+    QSignalSpy problems(&offline, &vt::MapBridge::tileProblem);
+    loadingPage(&offline, [&] { offline.loadPage(ride.page, ride.route); });
+    const auto pageOf = [&](const QString& script) { return evaluate(again.page(), script); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageOf(kTilesShown).toInt() > 0 && pageOf(kTilesComing).toInt() == 0; }, 20000));
+    EXPECT_EQ(tiles.asked.size(), asked);
+    EXPECT_TRUE(nowhere.asked.isEmpty());
+    // On the screen, away from the route and the controls: the tiles' colour.
+    const QColor expected = LocalTiles::tileColour(QStringLiteral("tile.openstreetmap.org"));
+    const auto tileColoured = [&] {
+        const QImage image = again.grab().toImage();
+        int matching = 0;
+        for (const QPoint at : {QPoint(700, 80), QPoint(740, 300), QPoint(100, 500)}) {
+            const QColor c = image.pixelColor(at);
+            matching += std::abs(c.red() - expected.red()) <= 2 && std::abs(c.green() - expected.green()) <= 2
+                && std::abs(c.blue() - expected.blue()) <= 2;
+        }
+        return matching >= 2;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(tileColoured, 5000)) << again.grab().toImage().pixelColor(700, 80).name().toStdString()
+                                                     << " for " << expected.name().toStdString();
+    ASSERT_FALSE(problems.isEmpty());
+    EXPECT_EQ(problems.at(0).at(0), "Map tiles: offline, showing the tiles seen before");
+
+    // Where nothing was seen, the empty background.
+    pageOf(QStringLiteral("map.setView([-33.9, 18.4], 12, {animate: false}); true"));
+    QTest::qWait(500);
+    EXPECT_EQ(pageOf(QStringLiteral("Array.from(document.querySelectorAll('img.leaflet-tile-loaded'))"
+                                    ".filter(function(i){return i.src.indexOf('/12/') > 0;}).length")),
+        0);
+    EXPECT_TRUE(nowhere.asked.isEmpty());
+}
+
+// Leaflet asks for the tiles the view shows, and keeps a ring of one tile
+// around them at most: no prefetch beyond it.
+TEST_F(LeafletMap, TheTilesAskedForAreTheViewsAndOneRingAround)
+{
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
+    waitForTilesOf(QRegularExpression(QStringLiteral("openstreetmap")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return js(kTilesComing).toInt() == 0; }, 20000));
+    const QJsonArray range = json(QStringLiteral(
+        "(function(){var b=map.getPixelBounds(),z=map.getZoom();"
+        "return [z,Math.floor(b.min.x/256),Math.floor(b.min.y/256),Math.floor(b.max.x/256),Math.floor(b.max.y/256)];})()")).toArray();
+    const int z = range[0].toInt();
+    for (const QString& address : tiles.asked) {
+        const QStringList part = QUrl(address).path().split(u'/', Qt::SkipEmptyParts);
+        ASSERT_EQ(part.size(), 3) << address.toStdString();
+        const int x = part[1].toInt(), y = part[2].section(u'.', 0, 0).toInt();
+        if (part[0].toInt() != z)
+            continue;
+        EXPECT_TRUE(x >= range[1].toInt() - 1 && x <= range[3].toInt() + 1 && y >= range[2].toInt() - 1 && y <= range[4].toInt() + 1)
+            << address.toStdString();
+    }
 }
 
 TEST_F(LeafletMap, NoRequestLeavesForAnyOtherHost)

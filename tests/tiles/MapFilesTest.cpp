@@ -1,63 +1,22 @@
+#include "MakeMbTiles.h"
 #include "MbTilesFile.h"
 #include "UserMaps.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QVariant>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray pngOf(QColor colour)
-{
-    QImage image(256, 256, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray png;
-    QBuffer out(&png);
-    out.open(QIODevice::WriteOnly);
-    image.save(&out, "PNG");
-    return png;
-}
-
-// An MBTiles file with the metadata given and one tile at zoom 1, column 0,
-// row 1 counted from the south (the north-west tile).
-void writeMbTiles(const QString& path, const QList<std::pair<QString, QString>>& metadata, const QByteArray& tile)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("made"));
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE metadata (name TEXT, value TEXT)")));
-        ASSERT_TRUE(query.exec(QStringLiteral(
-            "CREATE TABLE tiles (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_data BLOB)")));
-        for (const auto& [name, value] : metadata) {
-            query.prepare(QStringLiteral("INSERT INTO metadata VALUES (?, ?)"));
-            query.addBindValue(name);
-            query.addBindValue(value);
-            ASSERT_TRUE(query.exec());
-        }
-        query.prepare(QStringLiteral("INSERT INTO tiles VALUES (1, 0, 1, ?)"));
-        query.addBindValue(tile);
-        ASSERT_TRUE(query.exec());
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("made"));
-}
 
 TEST(MbTilesFile, ARasterFileIsAMapWithTheBoundsZoomsAndAttributionOfItsMetadata)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("alps.mbtiles"));
-    const QByteArray red = pngOf(Qt::red);
+    const QByteArray red = pngTile(Qt::red);
     writeMbTiles(path, {{"name", "Alps"}, {"format", "png"}, {"bounds", "5.9,45.8,10.5,47.8"}, {"minzoom", "1"},
                            {"maxzoom", "14"}, {"attribution", "<b>Club</b> & friends"}},
-        red);
+        {{1, 0, 0, red}});
     const vt::MbTilesFile file(path);
     const vt::TileMap& map = file.map();
     EXPECT_EQ(map.error, "");
@@ -72,7 +31,7 @@ TEST(MbTilesFile, ARasterFileIsAMapWithTheBoundsZoomsAndAttributionOfItsMetadata
 
     // Without zooms, bounds or name in the metadata: the tiles' zooms and the file's name.
     const QString bare = dir.filePath(QStringLiteral("bare.mbtiles"));
-    writeMbTiles(bare, {{"format", "jpg"}}, pngOf(Qt::blue));
+    writeMbTiles(bare, {{"format", "jpg"}}, {{1, 0, 0, pngTile(Qt::blue)}});
     const vt::TileMap& fromTiles = vt::MbTilesFile(bare).map();
     EXPECT_EQ(fromTiles.error, "");
     EXPECT_EQ(fromTiles.name, "bare");
@@ -85,7 +44,7 @@ TEST(MbTilesFile, FilesThatAreNoRasterMapAreRefusedWithTheirReason)
     QTemporaryDir dir;
     const auto errorOf = [&](const char* name, const QList<std::pair<QString, QString>>& metadata, const QByteArray& tile) {
         const QString path = dir.filePath(QLatin1String(name));
-        writeMbTiles(path, metadata, tile);
+        writeMbTiles(path, metadata, {{1, 0, 0, tile}});
         return vt::MbTilesFile(path).map().error;
     };
     const QByteArray gzipped("\x1f\x8b\x08\x00 vector", 13);
