@@ -221,26 +221,48 @@ void reportMedian(benchmark::State& state, std::vector<double> milliseconds)
     state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
 }
 
+// 2000 tiles of OpenStreetMap at zoom 18 (columns 0 to 1999 of row 100), fresh.
+void seedTileCache(const QString& path)
+{
+    QImage image(256, 256, QImage::Format_RGB32);
+    image.fill(QColor(0xf2, 0xef, 0xe9));
+    QPainter painter(&image);
+    for (int i = 0; i < 40; ++i)
+        painter.drawLine(i * 7, 0, 255 - i * 5, 255);
+    painter.end();
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "PNG");
+    vt::TileCache cache(path, 1LL << 30);
+    for (int x = 0; x < 2000; ++x)
+        cache.store({vt::builtInMaps().front().id, 18, x, 100}, {png, {}, {}, std::numeric_limits<qint64>::max()});
+}
+
+// The tile source's part of the above: the cache's look-up and its mark of use.
+void BM_CachedTileFromSource(benchmark::State& state)
+{
+    LeafletPane pane;
+    seedTileCache(pane.cache.filePath(QStringLiteral("tiles.sqlite")));
+    vt::TileSource* source = pane.bridge.tileSource();
+    source->showMaps({vt::builtInMaps().front()});
+    QObject asker;
+    int x = 0;
+    for (auto _ : state) {
+        bool found = false;
+        source->tile({vt::builtInMaps().front().id, 18, x++ % 2000, 100}, &asker,
+            [&](const std::optional<QByteArray>& tile) { found = tile.has_value(); });
+        if (!found)
+            qFatal("the cached tile was not found");
+    }
+}
+
 // A tile in the cache, from the page's asking for it until its image has
 // loaded: the tile scheme, the tile source and the cache's look-up.
 void BM_CachedTileToPage(benchmark::State& state)
 {
     LeafletPane pane;
-    {
-        QImage image(256, 256, QImage::Format_RGB32);
-        image.fill(QColor(0xf2, 0xef, 0xe9));
-        QPainter painter(&image);
-        for (int i = 0; i < 40; ++i)
-            painter.drawLine(i * 7, 0, 255 - i * 5, 255);
-        painter.end();
-        QByteArray png;
-        QBuffer out(&png);
-        out.open(QIODevice::WriteOnly);
-        image.save(&out, "PNG");
-        vt::TileCache cache(pane.cache.filePath(QStringLiteral("tiles.sqlite")), 1LL << 30);
-        for (int x = 0; x < 2000; ++x)
-            cache.store({vt::builtInMaps().front().id, 18, x, 100}, {png, {}, {}, std::numeric_limits<qint64>::max()});
-    }
+    seedTileCache(pane.cache.filePath(QStringLiteral("tiles.sqlite")));
     showRoute(pane, leafletMap(10'000));
     std::vector<double> milliseconds;
     int x = 0;
@@ -272,6 +294,7 @@ void BM_PageSchemeFileToPage(benchmark::State& state)
     reportMedian(state, milliseconds);
 }
 
+BENCHMARK(BM_CachedTileFromSource)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CachedTileToPage)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageSchemeFileToPage)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletRouteData)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond);
