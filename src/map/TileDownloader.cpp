@@ -62,6 +62,9 @@ void TileDownloader::startNext(const QString& mapId)
         QNetworkRequest request(url);
         request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
         request.setTransferTimeout(kTransferTimeoutMs);
+        // A tile server gets no cookie back: nothing ties one view to the next.
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         if (!job.etag.isEmpty())
             request.setRawHeader("If-None-Match", job.etag);
         if (!job.lastModified.isEmpty())
@@ -74,13 +77,13 @@ void TileDownloader::startNext(const QString& mapId)
         connect(reply, &QNetworkReply::finished, this, [this, mapId, reply, job = std::move(job)] {
             reply->deleteLater();
             --m_queues[mapId].running;
-            finish(mapId, reply, job);
+            finish(reply, job);
             startNext(mapId);
         });
     }
 }
 
-void TileDownloader::finish(const QString&, QNetworkReply* reply, const Job& job)
+void TileDownloader::finish(QNetworkReply* reply, const Job& job)
 {
     if (!job.asker)
         return;

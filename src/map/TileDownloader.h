@@ -61,7 +61,7 @@ private:
         std::deque<Job> waiting;
     };
     void startNext(const QString& mapId);
-    void finish(const QString& mapId, QNetworkReply* reply, const Job& job);
+    void finish(QNetworkReply* reply, const Job& job);
 
     QNetworkAccessManager* m_network;
     QHash<QString, Queue> m_queues; // by map id

@@ -53,6 +53,11 @@ protected:
 
 TEST_F(TileSourceTest, RequestsNameTheProgramAskForNoUncachedAnswerAndTheTileIsKeptAWeek)
 {
+    server.answer = [this](const LocalTiles::Request& request) {
+        LocalTiles::Answer a = server.tileAnswer(request);
+        a.headers << std::pair{QByteArray("Set-Cookie"), QByteArray("seen=1; Path=/")};
+        return a;
+    };
     const auto tile = get(3, 4, 2);
     ASSERT_EQ(server.requests.size(), 1);
     const LocalTiles::Request& request = server.requests.front();
@@ -65,6 +70,10 @@ TEST_F(TileSourceTest, RequestsNameTheProgramAskForNoUncachedAnswerAndTheTileIsK
     EXPECT_GE(cached(3, 4, 2)->expires, QDateTime::currentSecsSinceEpoch() + 7 * 24 * 3600 - 60);
     EXPECT_EQ(get(3, 4, 2), tile);
     EXPECT_EQ(server.requests.size(), 1);
+    // The cookie the server set does not come back.
+    get(3, 4, 3);
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_FALSE(server.requests[1].headers.contains("cookie"));
     EXPECT_TRUE(problems.isEmpty());
 }
 
