@@ -4,6 +4,7 @@
 #include "TileSource.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,6 +189,30 @@ TEST_F(TileSourceTest, SlowAnswersTakeTwoConnectionsAtMostAndTilesNoLongerWanted
     EXPECT_EQ(server.requests.size(), 6);
     EXPECT_EQ(server.mostAtOnce, 2);
     EXPECT_LE(server.mostConnections, 2);
+}
+
+TEST(TileSource, ACacheFileThatIsNoDatabaseIsLeftAsItIsAndTheTilesStillCome)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tiles.sqlite"));
+    QFile garbage(path);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(8192, 'x'));
+    garbage.close();
+    vt::TileSource source([] { return true; }, path, 100 << 20);
+    source.showMaps({osm()});
+    LocalTiles server(source.downloader());
+    QObject asker;
+    std::vector<std::optional<QByteArray>> got;
+    for (int i = 0; i < 2; ++i) {
+        source.tile({osm().id, 2, 1, 1}, &asker, [&](const std::optional<QByteArray>& tile) { got.push_back(tile); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return int(got.size()) == i + 1; }, 30000));
+        EXPECT_TRUE(got.back());
+    }
+    EXPECT_EQ(server.requests.size(), 2);
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), QByteArray(8192, 'x'));
 }
 
 TEST(TileExpiry, FromTheAnswersHeadersElseTheMinimumKeep)
