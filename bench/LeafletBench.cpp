@@ -9,9 +9,15 @@
 #include "MapTemplate.h"
 #include "RideGenerator.h"
 #include "RouteData.h"
+#include "TileCache.h"
+#include "TileDownloader.h"
+#include "TileSource.h"
 #include "Track.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +30,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -61,11 +68,11 @@ double rendererMemoryMB(QWebEnginePage* page)
 struct LeafletPane {
     QTemporaryDir cache;
     QWebEngineView view;
-    vt::MapBridge bridge{&view, [] { return true; }, nullptr, cache.path()};
-    LocalTiles tiles{&view, &bridge};
+    vt::MapBridge bridge{&view, [] { return true; }, nullptr, cache.filePath(QStringLiteral("tiles.sqlite"))};
+    LocalTiles tiles{bridge.tileSource()->downloader()};
     LeafletPane()
     {
-        bridge.setProvider(vt::MapProvider::OpenStreetMap);
+        bridge.setMap(vt::builtInMaps().front());
         view.resize(1280, 800);
         view.show();
     }
@@ -189,6 +196,108 @@ void BM_LeafletIdleStep(benchmark::State& state)
     mapStep(state, QStringLiteral("true"), QStringLiteral("true"));
 }
 
+// The time a script of the page measured from its start until it set
+// window.took (negative for a failure); the window's thread, which serves
+// the page's schemes, is left idle meanwhile, as it is while a rider looks at
+// the map.
+double pageMilliseconds(QWebEnginePage* page, const QString& start)
+{
+    evaluate(page, QStringLiteral("window.took = null; (function(){var t = performance.now();"
+                                  "function done(ok){ window.took = ok ? performance.now() - t : -1; }\n%1\n})(); true")
+                       .arg(start));
+    QVariant ms;
+    do {
+        QEventLoop idle;
+        QTimer::singleShot(20, &idle, &QEventLoop::quit);
+        idle.exec();
+    } while ((ms = evaluate(page, QStringLiteral("window.took"))).isNull());
+    if (ms.toDouble() < 0)
+        qFatal("the page's request failed: %s", qPrintable(start));
+    return ms.toDouble();
+}
+
+void reportMedian(benchmark::State& state, std::vector<double> milliseconds)
+{
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
+}
+
+// 2000 tiles of OpenStreetMap at zoom 18 (columns 0 to 1999 of row 100), fresh.
+void seedTileCache(const QString& path)
+{
+    QImage image(256, 256, QImage::Format_RGB32);
+    image.fill(QColor(0xf2, 0xef, 0xe9));
+    QPainter painter(&image);
+    for (int i = 0; i < 40; ++i)
+        painter.drawLine(i * 7, 0, 255 - i * 5, 255);
+    painter.end();
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "PNG");
+    vt::TileCache cache(path, 1LL << 30);
+    for (int x = 0; x < 2000; ++x)
+        cache.store({vt::builtInMaps().front().id, 18, x, 100}, {png, {}, {}, std::numeric_limits<qint64>::max()});
+}
+
+// The tile source's part of the above: the cache's look-up and its mark of use.
+void BM_CachedTileFromSource(benchmark::State& state)
+{
+    LeafletPane pane;
+    seedTileCache(pane.cache.filePath(QStringLiteral("tiles.sqlite")));
+    vt::TileSource* source = pane.bridge.tileSource();
+    source->showMaps({vt::builtInMaps().front()});
+    QObject asker;
+    int x = 0;
+    for (auto _ : state) {
+        bool found = false;
+        source->tile({vt::builtInMaps().front().id, 18, x++ % 2000, 100}, &asker,
+            [&](const std::optional<QByteArray>& tile) { found = tile.has_value(); });
+        if (!found)
+            qFatal("the cached tile was not found");
+    }
+}
+
+// A tile in the cache, from the page's asking for it until its image has
+// loaded: the tile scheme, the tile source and the cache's look-up.
+void BM_CachedTileToPage(benchmark::State& state)
+{
+    LeafletPane pane;
+    seedTileCache(pane.cache.filePath(QStringLiteral("tiles.sqlite")));
+    showRoute(pane, leafletMap(10'000));
+    std::vector<double> milliseconds;
+    int x = 0;
+    for (auto _ : state) {
+        milliseconds.push_back(pageMilliseconds(pane.page(),
+            QStringLiteral("var i = new Image(); i.onload = function(){ done(true); }; i.onerror = function(){ done(false); };"
+                           "i.src = 'velotrace-tile://openstreetmap/18/%1/100';")
+                .arg(x++ % 2000)));
+        state.SetIterationTime(milliseconds.back() / 1e3);
+    }
+    reportMedian(state, milliseconds);
+}
+
+// The floor of the above: a small file of the page's own scheme (Leaflet's
+// style sheet), which no cache stands behind.
+void BM_PageSchemeFileToPage(benchmark::State& state)
+{
+    LeafletPane pane;
+    showRoute(pane, leafletMap(10'000));
+    std::vector<double> milliseconds;
+    int n = 0;
+    for (auto _ : state) {
+        milliseconds.push_back(pageMilliseconds(pane.page(),
+            QStringLiteral("var r = new XMLHttpRequest(); r.open('GET', 'leaflet.css?%1');"
+                           "r.onload = function(){ done(r.status === 200); }; r.onerror = function(){ done(false); }; r.send();")
+                .arg(n++)));
+        state.SetIterationTime(milliseconds.back() / 1e3);
+    }
+    reportMedian(state, milliseconds);
+}
+
+BENCHMARK(BM_CachedTileFromSource)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CachedTileToPage)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageSchemeFileToPage)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletRouteData)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletRouteDrawn)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletPanStep)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -203,7 +312,6 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vt::addMapBrowserSwitches();
     vt::registerMapPageScheme();
-    LocalTiles::registerScheme();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -177,6 +177,14 @@ def main():
         {n: show_time(seconds(leaflet[f"BM_LeafletRouteData/{n}/iterations:3"])) for n in SIZES})
     add("Leaflet map: browser process peak memory",
         {n: show_mb(leaflet[f"BM_LeafletRouteDrawn/{n}/iterations:3/manual_time"]["browser_MB"]) for n in SIZES}, "< 1 GB")
+    # No ride size to it: one figure, shown in every size's column.
+    tiles = google_benchmark(os.path.join(bench, "leaflet_bench"), "BM_CachedTile|BM_PageSchemeFileToPage", 1, env)
+    for figure, name, target in [
+        ("cached tile to the page (median)", "BM_CachedTileToPage/iterations:200/manual_time", "≤ 5 ms"),
+        ("  the page scheme's own file to the page (median, the floor)", "BM_PageSchemeFileToPage/iterations:200/manual_time", ""),
+    ]:
+        add(figure, {n: show_time(tiles[name]["median_ms"] / 1e3) for n in SIZES}, target)
+    add("  the tile source's answer from the cache", {n: show_time(seconds(tiles["BM_CachedTileFromSource"])) for n in SIZES})
     sweep = "BM_ChartMouseSweep/{n}/iterations:3/real_time"
     add("chart mouse sweep at 60 moves a second: last move shown after",
         {n: show_time(walked[sweep.format(n=n)]["lag_ms"] / 1e3) for n in SIZES}, "< 33 ms (no backlog)")

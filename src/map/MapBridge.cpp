@@ -3,6 +3,8 @@
 #include "MapPageScheme.h"
 #include "MapRequestGuard.h"
 #include "MapWebPage.h"
+#include "TileSchemeHandler.h"
+#include "TileSource.h"
 
 #include <QMessageBox>
 #include <QWebEngineProfile>
@@ -37,35 +39,26 @@ const char kFailureWatch[] = R"((function () {
 const char kReadyQuestion[]
     = "window.map ? true : String(window.mapFailure || 'the page did not make its map')";
 
-QWebEngineProfile* mapProfile(const QString& tileCache, QTemporaryDir* siteData)
-{
-    if (tileCache.isEmpty())
-        return new QWebEngineProfile();
-    auto* profile = new QWebEngineProfile(QStringLiteral("velotrace-map"));
-    profile->setPersistentStoragePath(siteData->path());
-    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    profile->setCachePath(tileCache);
-    profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-    return profile;
-}
-
 } // namespace
 
-MapBridge::MapBridge(QWebEngineView* view, OnlineProbe checkOnline, QObject* parent, const QString& tileCache)
+MapBridge::MapBridge(QWebEngineView* view, OnlineProbe checkOnline, QObject* parent, const QString& tileCache,
+    qint64 cacheBytes)
     : QObject(parent)
     , m_view(view)
-    , m_siteData(tileCache.isEmpty() ? nullptr : std::make_unique<QTemporaryDir>())
     , CheckOnline(std::move(checkOnline))
     , m_reportError([this](const QString& message) { showError(message); })
 {
-    // A profile of the map's own: tiles may stay in the disk cache, nothing
-    // else outlives the bridge. The page owns it, so it goes after the page,
-    // as the browser needs.
-    auto* profile = mapProfile(tileCache, m_siteData.get());
+    // A profile of the map's own that keeps nothing: the tiles are the tile
+    // source's. The page owns it, so it goes after the page, as the browser
+    // needs.
+    auto* profile = new QWebEngineProfile();
     auto* page = new MapWebPage(profile, view);
     profile->setParent(page);
     m_scheme = new MapPageSchemeHandler(FPageStream, m_routeStream, this);
     profile->installUrlSchemeHandler(kMapPageScheme, m_scheme);
+    m_tiles = new TileSource(CheckOnline, tileCache, cacheBytes, this);
+    connect(m_tiles, &TileSource::problem, this, &MapBridge::tileProblem);
+    profile->installUrlSchemeHandler(kTileScheme, new TileSchemeHandler(m_tiles, this));
     m_guard = new MapRequestGuard(page);
     page->setUrlRequestInterceptor(m_guard);
     QWebEngineScript watch;
@@ -81,31 +74,32 @@ MapBridge::MapBridge(QWebEngineView* view, OnlineProbe checkOnline, QObject* par
 MapBridge::~MapBridge()
 {
     if (m_page)
-        m_page->profile()->removeUrlSchemeHandler(m_scheme);
+        m_page->profile()->removeAllUrlSchemeHandlers();
 }
 
-void MapBridge::setProvider(MapProvider provider)
+void MapBridge::setMap(std::optional<TileMap> map)
 {
-    m_provider = provider;
-    if (FMapWindow && isLeaflet(provider) && isLeaflet(m_pageProvider))
+    m_map = std::move(map);
+    if (FMapWindow && m_map && m_leafletPage)
         showTiles();
 }
 
 void MapBridge::loadPage(const std::string& pageText, const std::string& routeData)
 {
-    m_pageProvider = m_provider;
-    if (!m_page || (!isLeaflet(m_pageProvider) && !CheckOnline()))
+    m_leafletPage = m_map.has_value();
+    if (!m_page || (!m_leafletPage && !CheckOnline()))
         return;
     FPageStream = QByteArray(pageText.data(), qsizetype(pageText.size()));
     m_routeStream = QByteArray(routeData.data(), qsizetype(routeData.size()));
-    // No tile leaves before the page asks for the chosen ones.
-    m_guard->allowOnly(isLeaflet(m_pageProvider) ? WebOrigins() : googleMapsOrigins());
+    // The Leaflet page's tiles come through the program: it reaches no
+    // outside host at all.
+    m_guard->allowOnly(m_leafletPage ? WebOrigins() : googleMapsOrigins());
     m_page->load(mapPageUrl());
 }
 
 void MapBridge::WebBrowser1DocumentComplete(bool ok)
 {
-    if (!ok || (!isLeaflet(m_pageProvider) && !CheckOnline()))
+    if (!ok || (!m_leafletPage && !CheckOnline()))
         return;
     QPointer<MapBridge> self(this);
     m_page->runJavaScript(QString::fromLatin1(kReadyQuestion), [self](const QVariant& answer) {
@@ -123,21 +117,18 @@ void MapBridge::takeReadyPage(const QVariant& answer)
         return;
     }
     FMapWindow = m_page;
-    if (isLeaflet(m_pageProvider))
+    if (m_leafletPage)
         showTiles();
     emit documentCompleted();
 }
 
-// Offline the page gets no tiles: the route stands on an empty background.
+// Offline too: the tile source then answers from its cache.
 void MapBridge::showTiles()
 {
-    const bool online = CheckOnline();
-    WebOrigins origins;
-    if (online && isLeaflet(m_provider))
-        for (const QString& host : baseTiles(m_provider).hosts() + cyclingOverlay().hosts())
-            origins << WebOrigin{QStringLiteral("https"), host};
-    m_guard->allowOnly(origins);
-    runScript(tilesCall(online ? std::optional(m_provider) : std::nullopt));
+    if (!m_map)
+        return;
+    m_tiles->showMaps({*m_map, cyclingOverlay()});
+    runScript(tilesCall(&*m_map));
 }
 
 void MapBridge::runScript(const QString& call)

@@ -1,16 +1,15 @@
 #pragma once
-#include "MapProvider.h"
 #include "MapScriptCalls.h"
+#include "TileMap.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 
 class QMessageBox;
@@ -21,6 +20,7 @@ namespace vt {
 
 class MapPageSchemeHandler;
 class MapRequestGuard;
+class TileSource;
 
 // The window's side of the map pane: loads the map page into the browser
 // from memory and runs the program's calls in it.
@@ -32,16 +32,19 @@ public:
 
     // view: the map pane's browser; the bridge gives it a page of its own.
     // checkOnline: the network probe, asked before a page is loaded and when a
-    // document completes. tileCache: the folder of the browser's persistent
-    // HTTP cache; empty keeps everything in memory.
-    MapBridge(QWebEngineView* view, OnlineProbe checkOnline, QObject* parent = nullptr, const QString& tileCache = {});
+    // document completes, and before a tile is downloaded. tileCache: the
+    // tile cache's file, of at most cacheBytes; empty keeps tiles in memory.
+    MapBridge(QWebEngineView* view, OnlineProbe checkOnline, QObject* parent = nullptr, const QString& tileCache = {},
+        qint64 cacheBytes = 500LL << 20);
     ~MapBridge() override;
 
-    // The map the pages are made for; Google Maps until told otherwise. On a
-    // shown Leaflet page a Leaflet map changes the tiles at once; a page of
-    // the other kind needs a new page.
-    MapProvider provider() const { return m_provider; }
-    void setProvider(MapProvider provider);
+    // The map the pages are made for: a tile map on the Leaflet page, or
+    // Google Maps (nullopt), which it is until told otherwise. On a shown
+    // Leaflet page a tile map changes the tiles at once; a page of the other
+    // kind needs a new page.
+    const std::optional<TileMap>& map() const { return m_map; }
+    bool showsGoogleMaps() const { return !m_map; }
+    void setMap(std::optional<TileMap> map);
 
     // The page step of a track load. The Google page needs the network and is
     // not loaded offline; the Leaflet page is, without tiles. The page goes to
@@ -61,6 +64,7 @@ public:
     bool hasMapWindow() const { return !FMapWindow.isNull(); }
     const QByteArray& pageStream() const { return FPageStream; }
     MapRequestGuard* requestGuard() const { return m_guard; }
+    TileSource* tileSource() const { return m_tiles; }
 
     // Where rejected calls are reported; by default a message box, one at a
     // time.
@@ -71,6 +75,8 @@ signals:
     void documentCompleted();
     // A page completed without its map; reason: what the page says went wrong.
     void mapFailed(const QString& reason);
+    // Tiles cannot be had: no network, or a service refuses them.
+    void tileProblem(const QString& message);
 
 private:
     void WebBrowser1DocumentComplete(bool ok);
@@ -86,9 +92,9 @@ private:
     QByteArray m_routeStream;            // the Leaflet page's route, refilled with it
     MapPageSchemeHandler* m_scheme = nullptr;
     MapRequestGuard* m_guard = nullptr;
-    std::unique_ptr<QTemporaryDir> m_siteData; // the profile's site data, gone when the bridge goes
-    MapProvider m_provider = MapProvider::Google;
-    MapProvider m_pageProvider = MapProvider::Google; // the kind of the page last loaded
+    TileSource* m_tiles = nullptr;
+    std::optional<TileMap> m_map;
+    bool m_leafletPage = false; // the kind of the page last loaded
     OnlineProbe CheckOnline;
     ErrorReporter m_reportError;
     QSet<QString> m_reported; // error texts already reported for the shown page

@@ -1,5 +1,7 @@
 #include "MapPageScheme.h"
 
+#include "TileAddress.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QWebEngineUrlRequestJob>
@@ -20,6 +22,10 @@ void registerMapPageScheme()
     // browser refuses the Leaflet page's request for its own route.
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
+    QWebEngineUrlScheme tiles(kTileScheme);
+    tiles.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    tiles.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(tiles);
 }
 
 MapPageSchemeHandler::MapPageSchemeHandler(const QByteArray& pageStream, const QByteArray& routeStream, QObject* parent)

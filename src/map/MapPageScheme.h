@@ -16,8 +16,8 @@ QUrl mapPageUrl();
 // Where the Leaflet page fetches its route.
 QUrl routeDataUrl();
 
-// Makes the scheme known to the browser. Call it before the QApplication is
-// created.
+// Makes the scheme, and the tile scheme, known to the browser. Call it before
+// the QApplication is created.
 void registerMapPageScheme();
 
 // Answers the page address with the bytes of the page stream as they are

@@ -18,12 +18,8 @@ void MapRequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info)
     const QUrl url = info.requestUrl();
     if (!isWeb(url.scheme()))
         return;
-    if (!allowedBy(m_origins, url)) {
+    if (!allowedBy(m_origins, url))
         info.block(true);
-        return;
-    }
-    if (m_answer)
-        info.redirect(m_answer(url));
 }
 
 } // namespace vt

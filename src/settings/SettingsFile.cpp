@@ -16,6 +16,7 @@ namespace {
 const QString General = QStringLiteral("General");
 const QString Lang = QStringLiteral("Lang");
 const QString Map = QStringLiteral("Map");
+const QString MapFiles = QStringLiteral("MapFiles");
 const QString Recent = QStringLiteral("Recent");
 
 QString recentKey(int index)
@@ -167,6 +168,21 @@ QStringList SettingsFile::readRecentFiles() const
     return recentFilesIn([this](const QString& section, const QString& key) { return m_ini.readString(section, key); });
 }
 
+int SettingsFile::readTileCacheMB() const
+{
+    const int mb = m_ini.readInteger(Map, QStringLiteral("CacheMB"), 500);
+    return mb > 0 ? mb : 500;
+}
+
+QStringList SettingsFile::readMapFiles() const
+{
+    QStringList files;
+    for (int i = 0; i < MaxMapFiles; ++i)
+        if (const auto file = m_ini.readString(MapFiles, recentKey(i)); file && !file->isEmpty())
+            files.append(*file);
+    return files;
+}
+
 std::optional<QString> SettingsFile::writeGeneral(const CalculatorSettings& s, QChar decimalSeparator) const
 {
     return failure(m_ini.writeStrings(General, generalEntries(s, decimalSeparator)));
@@ -238,6 +254,16 @@ std::optional<QString> SettingsFile::updateRecentFiles(const std::function<QStri
             text.set(Recent, recentKey(stored), QString());
         return true;
     }));
+}
+
+// The newest MaxMapFiles, every key written as writeRecentFiles does.
+std::optional<QString> SettingsFile::writeMapFiles(const QStringList& files) const
+{
+    const QStringList kept = files.mid(std::max<qsizetype>(0, files.size() - MaxMapFiles));
+    QList<IniFile::Entry> entries;
+    for (int i = 0; i < MaxMapFiles; ++i)
+        entries.append({recentKey(i), kept.value(i)});
+    return failure(m_ini.writeStrings(MapFiles, entries));
 }
 
 std::optional<QString> SettingsFile::failure(bool written) const

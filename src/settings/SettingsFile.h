@@ -10,8 +10,9 @@
 namespace vt {
 
 // The settings file: the calculator's inputs and the climb resolution
-// (section General), the interface language (Lang), the map service's key
-// (Map) and the recently opened files (Recent). Every part reads and writes
+// (section General), the interface language (Lang), the map service's key,
+// the chosen map and the tile cache's bound (Map), the opened map files
+// (MapFiles) and the recently opened files (Recent). Every part reads and writes
 // its keys here.
 class SettingsFile {
 public:
@@ -51,6 +52,10 @@ public:
     // Most recent first; at most MaxRecentFiles. Names are exactly as stored,
     // as fileNameText where they are no UTF-8.
     QStringList readRecentFiles() const;
+    // The tile cache's bound in MB (key CacheMB); 500 when missing or not positive.
+    int readTileCacheMB() const;
+    // The map files opened from the Map menu, in the order opened (section MapFiles).
+    QStringList readMapFiles() const;
 
     // Each returns "Unable to write to <full path>: <why>" when the file cannot
     // be written; the file is then as it was.
@@ -68,8 +73,10 @@ public:
     // with what other windows stored. A name the list cannot hold (longer
     // than a value may be) is left out, the rest written.
     std::optional<QString> updateRecentFiles(const std::function<QStringList(QStringList)>& change) const;
+    std::optional<QString> writeMapFiles(const QStringList& files) const;
 
     static constexpr int MaxRecentFiles = 8;
+    static constexpr int MaxMapFiles = 16;
 
 private:
     std::optional<QString> failure(bool written) const;

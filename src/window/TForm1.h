@@ -1,6 +1,7 @@
 #pragma once
 #include "SettingsFile.h"
 #include "SummaryMemo.h" // Memo2 is used as the plain-text edit it is
+#include "TileMap.h"
 #include "Track.h"
 #include "WindowHooks.h"
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class HeightChart;
 class PointOnMap;
@@ -59,6 +61,9 @@ public:
 
     // Opens path as Open does once the user has chosen it.
     void openTrackFile(const QString& path);
+    // Opens an MBTiles file as "Open Map File…" does once the user has
+    // chosen it, and shows it.
+    void openMapFile(const QString& path);
 
     // A load runs from its command until trackLoaded; commands that would
     // start another are held back meanwhile.
@@ -131,6 +136,7 @@ public:
     QMenu* Language1;
     QMenu* Map1; // base map choice
     QActionGroup* MapProviders1; // its checkable entries
+    QAction* MapOpenFile1; // "Open Map File…"
     QAction* About1;
     QMenu* PopupMenu1; // chart
     QAction* ChangeCrosse1;
@@ -158,6 +164,7 @@ public:
     vt::PointTableModel* PointTable;
     vt::LanguageLayer* FLanguage = nullptr; // the window's texts in the chosen language
     vt::MapBridge* FMapBridge = nullptr; // the map pane: FMapWindow and FPageStream
+    std::vector<vt::TileMap> FMaps; // the Map menu's tile maps, in its order
     vt::CurrentPoint* FCurrentPoint = nullptr; // the row chart, label and map show
     TableNavigation* FNavigation = nullptr; // selection, click, GoTo Min/Max, chart pointer
     PointOnMap* FPointOnMap = nullptr; // the current point's info box
@@ -194,6 +201,7 @@ public slots:
     void CheckBox3Click();
     void CheckBoxStreeViewClick();
     void MapProviderClick(QAction* item);
+    void MapOpenFile1Click();
 
     // Walking the route
     void ListView1Change();
@@ -251,6 +259,7 @@ private:
     // Map pane (TForm1Map.cpp)
     void createMapBridge();
     void buildMapMenu();
+    QAction* addMapEntry(int index);
     // The template, key and kind of the page for the chosen map; false, with
     // the message shown, when the template cannot be read.
     bool prepareMapPage(vt::TrackLoadRequest& request);

@@ -4,14 +4,18 @@
 #include "LeafletPage.h"
 #include "MapBridge.h"
 #include "MapTemplate.h"
+#include "MbTilesFile.h"
 #include "PanelStatusBar.h"
 #include "SettingsFile.h"
 #include "TrackLoader.h"
+#include "UserMaps.h"
 #include "UserMessage.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -20,66 +24,143 @@
 namespace {
 
 const QString kNeedsGoogleMaps = QStringLiteral("Needs Google Maps");
+constexpr int kGoogleEntry = -1;
 
-QString tileCacheFolder()
+QString tileCacheFile(const vt::WindowHooks& hooks)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("map-tiles"));
+    if (!hooks.tileCache.isEmpty())
+        return hooks.tileCache;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("tiles.sqlite"));
 }
 
 } // namespace
 
 void TForm1::createMapBridge()
 {
-    FMapBridge = new vt::MapBridge(WebBrowser1, [this] { return CheckOnline(); }, this, tileCacheFolder());
     const vt::SettingsFile settings(FIniPath);
-    FMapBridge->setProvider(vt::chooseProvider(settings.readMapProvider(), !settings.readMapApiKey().isEmpty()));
+    FMapBridge = new vt::MapBridge(WebBrowser1, [this] { return CheckOnline(); }, this, tileCacheFile(FHooks),
+        qint64(settings.readTileCacheMB()) << 20);
+    // The built-in maps, the rider's own and the map files opened before.
+    FMaps = vt::builtInMaps();
+    for (vt::TileMap& map : vt::readUserMaps(QDir(QFileInfo(FIniPath).path()).filePath(QStringLiteral("maps"))))
+        FMaps.push_back(std::move(map));
+    for (const QString& path : settings.readMapFiles())
+        FMaps.push_back(vt::MbTilesFile(path).map());
+    FMapBridge->setMap(vt::chooseMap(settings.readMapProvider(), !settings.readMapApiKey().isEmpty(), FMaps));
     connect(FMapBridge, &vt::MapBridge::mapFailed, this, [this](const QString& reason) {
         StatusBar1->setPanelText(1, QStringLiteral("The map could not be loaded: ") + reason);
     });
+    connect(FMapBridge, &vt::MapBridge::tileProblem, this,
+        [this](const QString& message) { StatusBar1->setPanelText(1, message); });
     buildMapMenu();
 }
 
-// "Map" between "Language" and "About": the three key-less maps and Google
-// Maps, which only a key makes available.
+// "Map" between "Language" and "About": the tile maps, Google Maps, which
+// only a key makes available, and the command that opens a map file.
 void TForm1::buildMapMenu()
 {
     Map1 = new QMenu(QStringLiteral("Map"), MainMenu1);
     Map1->setObjectName(QStringLiteral("Map1"));
     Map1->menuAction()->setObjectName(QStringLiteral("Map1"));
+    Map1->setToolTipsVisible(true);
     MainMenu1->insertMenu(About1, Map1);
     MapProviders1 = new QActionGroup(Map1);
-    const bool haveKey = !mapApiKey().empty();
-    for (vt::MapProvider provider : {vt::MapProvider::OpenStreetMap, vt::MapProvider::CyclOSM,
-             vt::MapProvider::OpenTopoMap, vt::MapProvider::Google}) {
-        if (provider == vt::MapProvider::Google)
-            Map1->addSeparator();
-        QAction* item = Map1->addAction(vt::providerName(provider));
-        item->setObjectName(QStringLiteral("Map") + vt::providerName(provider).remove(u' '));
-        item->setData(int(provider));
-        item->setCheckable(true);
-        item->setChecked(provider == FMapBridge->provider());
-        item->setEnabled(provider != vt::MapProvider::Google || haveKey);
-        MapProviders1->addAction(item);
-    }
+    for (int i = 0; i < int(FMaps.size()); ++i)
+        addMapEntry(i);
+    Map1->addSeparator();
+    QAction* google = Map1->addAction(vt::kGoogleMapsName);
+    google->setObjectName(QStringLiteral("MapGoogleMaps"));
+    google->setData(kGoogleEntry);
+    google->setCheckable(true);
+    google->setChecked(FMapBridge->showsGoogleMaps());
+    google->setEnabled(!mapApiKey().empty());
+    MapProviders1->addAction(google);
+    Map1->addSeparator();
+    MapOpenFile1 = Map1->addAction(QStringLiteral("Open Map File\u2026"));
+    MapOpenFile1->setObjectName(QStringLiteral("MapOpenFile1"));
+    connect(MapOpenFile1, &QAction::triggered, this, &TForm1::MapOpenFile1Click);
     connect(MapProviders1, &QActionGroup::triggered, this, &TForm1::MapProviderClick);
+}
+
+// Before the separator that precedes Google Maps. A map that cannot be shown
+// is listed greyed, its error as its tip.
+QAction* TForm1::addMapEntry(int index)
+{
+    const vt::TileMap& map = FMaps[std::size_t(index)];
+    QAction* item = new QAction(map.available() ? map.name : map.name + QStringLiteral(" (unavailable)"), Map1);
+    const auto& builtIn = vt::builtInMaps();
+    // Only the built-in names are the program's own texts, for the language files.
+    if (index < int(builtIn.size()))
+        item->setObjectName(QStringLiteral("Map") + QString(map.name).remove(u' '));
+    item->setData(index);
+    item->setCheckable(true);
+    item->setChecked(FMapBridge->map() && FMapBridge->map()->id == map.id);
+    item->setEnabled(map.available());
+    item->setToolTip(map.error);
+    const QList<QAction*> entries = MapProviders1->actions();
+    const auto google = std::find_if(entries.begin(), entries.end(), [](QAction* a) { return a->data().toInt() == kGoogleEntry; });
+    QAction* before = google == entries.end() ? nullptr : Map1->actions().value(Map1->actions().indexOf(*google) - 1);
+    Map1->insertAction(before, item);
+    MapProviders1->addAction(item);
+    return item;
 }
 
 void TForm1::MapProviderClick(QAction* item)
 {
-    const auto chosen = vt::MapProvider(item->data().toInt());
-    const bool samePage = vt::isLeaflet(chosen) == vt::isLeaflet(FMapBridge->provider());
-    FMapBridge->setProvider(chosen);
+    const int index = item->data().toInt();
+    std::optional<vt::TileMap> chosen;
+    if (index != kGoogleEntry)
+        chosen = FMaps[std::size_t(index)];
+    const bool samePage = chosen.has_value() == !FMapBridge->showsGoogleMaps();
+    const QString name = chosen ? chosen->name : vt::kGoogleMapsName;
+    FMapBridge->setMap(std::move(chosen));
     enableLayerBoxesOfTheMap();
-    if (const auto failure = vt::SettingsFile(FIniPath).writeMapProvider(vt::providerName(chosen)))
+    if (const auto failure = vt::SettingsFile(FIniPath).writeMapProvider(name))
         FHooks.messages(this, vt::MessageKind::Error, *failure);
     // The other kind of map needs a page of its own.
     if (!samePage)
         ToolbarButton974Click();
 }
 
+void TForm1::MapOpenFile1Click()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Map File"), QString(),
+        QStringLiteral("MBTiles maps (*.mbtiles);;All files (*)"));
+    if (!path.isEmpty())
+        openMapFile(path);
+}
+
+void TForm1::openMapFile(const QString& path)
+{
+    const vt::TileMap map = vt::MbTilesFile(path).map();
+    if (!map.available()) {
+        FHooks.messages(this, vt::MessageKind::Error, map.error);
+        return;
+    }
+    const auto known = std::find_if(FMaps.begin(), FMaps.end(), [&](const vt::TileMap& m) { return m.id == map.id; });
+    QAction* item = nullptr;
+    if (known != FMaps.end()) {
+        *known = map;
+        for (QAction* entry : MapProviders1->actions())
+            if (entry->data().toInt() == int(known - FMaps.begin()))
+                item = entry;
+    } else {
+        FMaps.push_back(map);
+        item = addMapEntry(int(FMaps.size()) - 1);
+        const vt::SettingsFile settings(FIniPath);
+        QStringList files = settings.readMapFiles();
+        files.append(map.file);
+        if (const auto failure = settings.writeMapFiles(files))
+            FHooks.messages(this, vt::MessageKind::Error, *failure);
+    }
+    item->setEnabled(true);
+    item->setChecked(true);
+    MapProviderClick(item);
+}
+
 bool TForm1::prepareMapPage(vt::TrackLoadRequest& request)
 {
-    request.leafletPage = vt::isLeaflet(FMapBridge->provider());
+    request.leafletPage = !FMapBridge->showsGoogleMaps();
     try {
         request.mapTemplate = vt::LoadMapTemplate(QString::fromLatin1(
             request.leafletPage ? vt::kLeafletTemplateResource : vt::kMapTemplateResource));
@@ -100,7 +181,7 @@ std::string TForm1::mapApiKey() const
 // Traffic, transit and Street View exist only on Google Maps.
 void TForm1::enableLayerBoxesOfTheMap()
 {
-    const bool google = !vt::isLeaflet(FMapBridge->provider());
+    const bool google = FMapBridge->showsGoogleMaps();
     for (QCheckBox* box : {CheckBoxTraffic, CheckBox3, CheckBoxStreeView}) {
         // While a load holds the commands back, Reload is disabled as well.
         box->setEnabled(google && ToolbarButton974->isEnabled());

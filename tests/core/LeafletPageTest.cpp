@@ -1,6 +1,7 @@
 #include "HeadlessCommand.h"
 #include "LeafletPage.h"
-#include "MapProvider.h"
+#include "TileAddress.h"
+#include "TileMap.h"
 #include "MapTemplate.h"
 #include "Track.h"
 
@@ -37,25 +38,46 @@ TEST(LeafletPage, FrameIsTheStartAndTheBoundsOfTheRoute)
     EXPECT_EQ(err.str(), "");
 }
 
-TEST(MapProvider, ChoiceFromTheSettings)
+TEST(TileMap, ChoiceFromTheSettings)
 {
-    using P = vt::MapProvider;
-    const std::tuple<const char*, bool, P> cases[] = {
-        {"", false, P::OpenStreetMap}, {"", true, P::Google}, {"CyclOSM", false, P::CyclOSM},
-        {" opentopomap ", true, P::OpenTopoMap}, {"Google Maps", false, P::OpenStreetMap},
-        {"Google Maps", true, P::Google}, {"Bing", true, P::Google}, {"Bing", false, P::OpenStreetMap},
+    const std::vector<vt::TileMap> maps = [] {
+        std::vector<vt::TileMap> m = vt::builtInMaps();
+        vt::TileMap broken;
+        broken.name = QStringLiteral("Broken");
+        broken.error = QStringLiteral("its URL lacks {z}");
+        m.push_back(broken);
+        return m;
+    }();
+    // The chosen map's name; "Google Maps" for Google Maps.
+    const std::tuple<const char*, bool, const char*> cases[] = {
+        {"", false, "OpenStreetMap"}, {"", true, "Google Maps"}, {"CyclOSM", false, "CyclOSM"},
+        {" opentopomap ", true, "OpenTopoMap"}, {"Google Maps", false, "OpenStreetMap"},
+        {"Google Maps", true, "Google Maps"}, {"Bing", true, "Google Maps"}, {"Bing", false, "OpenStreetMap"},
+        {"Broken", false, "OpenStreetMap"},
     };
-    for (const auto& [saved, haveKey, expected] : cases)
-        EXPECT_EQ(vt::chooseProvider(QString::fromLatin1(saved), haveKey), expected) << saved << ' ' << haveKey;
+    for (const auto& [saved, haveKey, expected] : cases) {
+        const std::optional<vt::TileMap> chosen = vt::chooseMap(QString::fromLatin1(saved), haveKey, maps);
+        EXPECT_EQ(chosen ? chosen->name : vt::kGoogleMapsName, expected) << saved << ' ' << haveKey;
+    }
 }
 
-TEST(MapProvider, TileHostsAreTheOnesTheAddressesReach)
+TEST(TileMap, TileAddressesOfTheServiceAndOfTheProgramsScheme)
 {
-    EXPECT_EQ(vt::baseTiles(vt::MapProvider::OpenStreetMap).hosts(), QStringList{"tile.openstreetmap.org"});
-    EXPECT_EQ(vt::baseTiles(vt::MapProvider::CyclOSM).hosts(),
-        (QStringList{"a.tile-cyclosm.openstreetmap.fr", "b.tile-cyclosm.openstreetmap.fr", "c.tile-cyclosm.openstreetmap.fr"}));
-    EXPECT_EQ(vt::cyclingOverlay().hosts(), QStringList{"tile.waymarkedtrails.org"});
-    EXPECT_EQ(vt::tilesCall(std::nullopt), "SetTiles(null,null)");
+    vt::TileMap map = vt::builtInMaps()[1];
+    EXPECT_EQ(map.tileUrl(3, 4, 1).toString(), "https://c.tile-cyclosm.openstreetmap.fr/cyclosm/3/4/1.png");
+    EXPECT_EQ(map.tileUrl(3, 4, 2).toString(), "https://a.tile-cyclosm.openstreetmap.fr/cyclosm/3/4/2.png");
+    map.url = QStringLiteral("https://tiles.example.org/{z}/{x}/{y}.png?key={apikey}");
+    map.apiKey = QStringLiteral("k1");
+    EXPECT_EQ(map.tileUrl(0, 0, 0).toString(), "https://tiles.example.org/0/0/0.png?key=k1");
+
+    EXPECT_EQ(vt::tileSchemeTemplate(map), "velotrace-tile://cyclosm/{z}/{x}/{y}");
+    const auto tile = vt::tileAddressOf(QUrl(QStringLiteral("velotrace-tile://cyclosm/5/31/0")));
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(std::tuple(tile->map, tile->z, tile->x, tile->y), std::tuple(QStringLiteral("cyclosm"), 5, 31, 0));
+    for (const char* outside : {"velotrace-tile://cyclosm/5/32/0", "velotrace-tile://cyclosm/5/1", "velotrace-tile://cyclosm/-1/0/0",
+             "velotrace-tile://cyclosm/a/0/0", "https://cyclosm/1/0/0", "velotrace-tile://cyclosm/31/0/0"})
+        EXPECT_FALSE(vt::tileAddressOf(QUrl(QLatin1String(outside)))) << outside;
+    EXPECT_EQ(vt::tilesCall(nullptr), "SetTiles(null,null)");
 }
 
 } // namespace

@@ -171,6 +171,26 @@ TEST_F(SettingsFileTest, ResolutionIsReadWithTheGivenSeparator)
         EXPECT_EQ(readWith(QByteArray("[General]\nRes=") + c.text + "\n", c.separator).res, c.expected) << c.text;
 }
 
+TEST_F(SettingsFileTest, TileCacheBoundAndTheOpenedMapFiles)
+{
+    for (const auto& [text, mb] : {std::pair{"", 500}, std::pair{"[Map]\r\nCacheMB=64\r\n", 64},
+             std::pair{"[map]\r\ncachemb=0x100\r\n", 256}, std::pair{"[Map]\r\nCacheMB=0\r\n", 500},
+             std::pair{"[Map]\r\nCacheMB=-5\r\n", 500}, std::pair{"[Map]\r\nCacheMB=lots\r\n", 500}}) {
+        writeBytes(ini, text);
+        EXPECT_EQ(settings.readTileCacheMB(), mb) << text;
+    }
+    EXPECT_EQ(settings.readMapFiles(), QStringList());
+    QStringList files;
+    for (int i = 0; i < SettingsFile::MaxMapFiles + 2; ++i)
+        files << QStringLiteral("/maps/%1.mbtiles").arg(i);
+    ASSERT_FALSE(settings.writeMapFiles(files));
+    // The newest are kept, in the order opened; the other keys stay.
+    EXPECT_EQ(settings.readMapFiles(), files.mid(2));
+    EXPECT_EQ(settings.readTileCacheMB(), 500);
+    ASSERT_FALSE(settings.writeMapFiles(files.mid(0, 1)));
+    EXPECT_EQ(settings.readMapFiles(), files.mid(0, 1));
+}
+
 TEST(SettingsRounding, HalvesGoToTheEvenNeighbour)
 {
     const struct {

@@ -2,8 +2,11 @@
 #include "MapBridge.h"
 #include "MapScriptCalls.h"
 #include "MapTestSupport.h"
+#include "TileDownloader.h"
+#include "TileSource.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -32,7 +36,7 @@ class LeafletMap : public testing::Test {
 protected:
     LeafletMap()
     {
-        bridge.setProvider(vt::MapProvider::OpenStreetMap);
+        bridge.setMap(vt::builtInMaps().front());
         bridge.setErrorReporter([this](const QString& message) { errors << message; });
         view.resize(800, 600);
         view.show();
@@ -91,8 +95,8 @@ protected:
     QStringList errors;
     QTemporaryDir cache;
     QWebEngineView view;
-    vt::MapBridge bridge{&view, [this] { return online; }, nullptr, cache.path()};
-    LocalTiles tiles{&view, &bridge};
+    vt::MapBridge bridge{&view, [this] { return online; }, nullptr, cache.filePath(QStringLiteral("tiles.sqlite"))};
+    LocalTiles tiles{bridge.tileSource()->downloader()};
 };
 
 QJsonArray vertex(double lat, double lng) { return QJsonArray{lat, lng}; }
@@ -153,8 +157,8 @@ TEST_F(LeafletMap, DrawsTheWholeRouteInRedFittedWithTheStartBubbleOnOpenStreetMa
     EXPECT_TRUE(js(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent"))
                     .toString()
                     .contains(QStringLiteral("\u00a9 OpenStreetMap contributors")));
-    // The tiles went through the disk cache in the folder given.
-    EXPECT_FALSE(QDir(cache.path()).isEmpty());
+    // The tiles went into the cache file given.
+    EXPECT_TRUE(QFileInfo::exists(cache.filePath(QStringLiteral("tiles.sqlite"))));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -366,17 +370,17 @@ TEST_F(LeafletMap, EachBaseMapBringsItsTilesAndItsAttribution)
 {
     load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
     const struct {
-        vt::MapProvider provider;
+        const vt::TileMap& map;
         const char* host;
         const char* attribution;
     } maps[] = {
-        {vt::MapProvider::CyclOSM, "^https://[abc]\\.tile-cyclosm\\.openstreetmap\\.fr/cyclosm/\\d+/\\d+/\\d+\\.png$", "CyclOSM"},
-        {vt::MapProvider::OpenTopoMap, "^https://[abc]\\.tile\\.opentopomap\\.org/\\d+/\\d+/\\d+\\.png$", "OpenTopoMap"},
-        {vt::MapProvider::OpenStreetMap, "^https://tile\\.openstreetmap\\.org/\\d+/\\d+/\\d+\\.png$", "OpenStreetMap contributors"},
+        {vt::builtInMaps()[1], "^https://[abc]\\.tile-cyclosm\\.openstreetmap\\.fr/cyclosm/\\d+/\\d+/\\d+\\.png$", "CyclOSM"},
+        {vt::builtInMaps()[2], "^https://[abc]\\.tile\\.opentopomap\\.org/\\d+/\\d+/\\d+\\.png$", "OpenTopoMap"},
+        {vt::builtInMaps()[0], "^https://tile\\.openstreetmap\\.org/\\d+/\\d+/\\d+\\.png$", "OpenStreetMap contributors"},
     };
     for (const auto& m : maps) {
         tiles.asked.clear();
-        bridge.setProvider(m.provider);
+        bridge.setMap(m.map);
         waitForTilesOf(QRegularExpression(QLatin1String(m.host)));
         EXPECT_EQ(tiles.asked.filter(QRegularExpression(QLatin1String(m.host))), tiles.asked) << m.host;
         const QString attribution = js(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent")).toString();
@@ -385,32 +389,116 @@ TEST_F(LeafletMap, EachBaseMapBringsItsTilesAndItsAttribution)
     }
 }
 
-TEST_F(LeafletMap, OfflineTheRouteIsDrawnOnAnEmptyBackgroundWithoutAskingForTiles)
+TEST_F(LeafletMap, OfflineWithNothingSeenTheRouteIsDrawnOnAnEmptyBackgroundWithoutAskingForTiles)
 {
     online = false;
+    QSignalSpy problems(&bridge, &vt::MapBridge::tileProblem);
     load(leafletPageAndRouteOf(fixture("track-two-tuples.kml")));
     EXPECT_EQ(json(kRoutePoints), (QJsonArray{vertex(32.08, 34.78), vertex(32.081, 34.781)}));
-    bridge.setProvider(vt::MapProvider::CyclOSM);
+    bridge.setMap(vt::builtInMaps()[1]);
     bridge.switchLayer(vt::MapLayer::Bicycling, true);
     for (const QString& call : vt::showRowCalls("32.081", "34.781", QStringLiteral("7")))
         bridge.runScript(call);
     EXPECT_EQ(js(QStringLiteral("document.querySelector('.infobox').textContent")), "7");
-    EXPECT_EQ(js(QStringLiteral("document.querySelectorAll('.leaflet-tile').length")), 0);
     QTest::qWait(500);
+    EXPECT_EQ(js(QStringLiteral("document.querySelectorAll('.leaflet-tile-loaded').length")), 0);
     EXPECT_TRUE(tiles.asked.isEmpty()) << tiles.asked.join(' ').toStdString();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems.at(0).at(0), "Map tiles: offline, showing the tiles seen before");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The page's tile images: how many are shown, and whether any is still coming.
+const QString kTilesShown = QStringLiteral("document.querySelectorAll('img.leaflet-tile-loaded').length");
+const QString kTilesComing = QStringLiteral("document.querySelectorAll('img.leaflet-tile:not(.leaflet-tile-loaded)').length");
+
+TEST_F(LeafletMap, OfflineAfterABrowseTheTilesSeenBeforeAreShown)
+{
+    // Tiles the server wants asked for again at once: offline they are stale.
+    tiles.answer = [this](const LocalTiles::Request& request) {
+        LocalTiles::Answer a = tiles.tileAnswer(request);
+        a.headers << std::pair{QByteArray("Cache-Control"), QByteArray("max-age=0")};
+        return a;
+    };
+    const LeafletPageAndRoute ride = leafletPageAndRouteOf(fixture("map-every-tuple.kml"));
+    load(ride);
+    waitForTilesOf(QRegularExpression(QStringLiteral("openstreetmap")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return js(kTilesComing).toInt() == 0; }, 20000));
+    const qsizetype asked = tiles.asked.size();
+
+    // The next start, offline: a browser of its own on the same cache file.
+    QWebEngineView again;
+    again.resize(800, 600);
+    again.show();
+    vt::MapBridge offline{&again, [] { return false; }, nullptr, cache.filePath(QStringLiteral("tiles.sqlite"))};
+    offline.setMap(vt::builtInMaps().front());
+    LocalTiles nowhere{offline.tileSource()->downloader()};
+    QSignalSpy problems(&offline, &vt::MapBridge::tileProblem);
+    loadingPage(&offline, [&] { offline.loadPage(ride.page, ride.route); });
+    const auto pageOf = [&](const QString& script) { return evaluate(again.page(), script); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageOf(kTilesShown).toInt() > 0 && pageOf(kTilesComing).toInt() == 0; }, 20000));
+    EXPECT_EQ(tiles.asked.size(), asked);
+    EXPECT_TRUE(nowhere.asked.isEmpty());
+    // On the screen, away from the route and the controls: the tiles' colour.
+    const QColor expected = LocalTiles::tileColour(QStringLiteral("tile.openstreetmap.org"));
+    const auto tileColoured = [&] {
+        const QImage image = again.grab().toImage();
+        int matching = 0;
+        for (const QPoint at : {QPoint(700, 80), QPoint(740, 300), QPoint(100, 500)}) {
+            const QColor c = image.pixelColor(at);
+            matching += std::abs(c.red() - expected.red()) <= 2 && std::abs(c.green() - expected.green()) <= 2
+                && std::abs(c.blue() - expected.blue()) <= 2;
+        }
+        return matching >= 2;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(tileColoured, 5000)) << again.grab().toImage().pixelColor(700, 80).name().toStdString()
+                                                     << " for " << expected.name().toStdString();
+    ASSERT_FALSE(problems.isEmpty());
+    EXPECT_EQ(problems.at(0).at(0), "Map tiles: offline, showing the tiles seen before");
+
+    // Where nothing was seen, the empty background.
+    pageOf(QStringLiteral("map.setView([-33.9, 18.4], 12, {animate: false}); true"));
+    QTest::qWait(500);
+    EXPECT_EQ(pageOf(QStringLiteral("Array.from(document.querySelectorAll('img.leaflet-tile-loaded'))"
+                                    ".filter(function(i){return i.src.indexOf('/12/') > 0;}).length")),
+        0);
+    EXPECT_TRUE(nowhere.asked.isEmpty());
+}
+
+// Leaflet asks for the tiles the view shows, and keeps a ring of one tile
+// around them at most: no prefetch beyond it.
+TEST_F(LeafletMap, TheTilesAskedForAreTheViewsAndOneRingAround)
+{
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
+    waitForTilesOf(QRegularExpression(QStringLiteral("openstreetmap")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return js(kTilesComing).toInt() == 0; }, 20000));
+    const QJsonArray range = json(QStringLiteral(
+        "(function(){var b=map.getPixelBounds(),z=map.getZoom();"
+        "return [z,Math.floor(b.min.x/256),Math.floor(b.min.y/256),Math.floor(b.max.x/256),Math.floor(b.max.y/256)];})()")).toArray();
+    const int z = range[0].toInt();
+    for (const QString& address : tiles.asked) {
+        const QStringList part = QUrl(address).path().split(u'/', Qt::SkipEmptyParts);
+        ASSERT_EQ(part.size(), 3) << address.toStdString();
+        const int x = part[1].toInt(), y = part[2].section(u'.', 0, 0).toInt();
+        if (part[0].toInt() != z)
+            continue;
+        EXPECT_TRUE(x >= range[1].toInt() - 1 && x <= range[3].toInt() + 1 && y >= range[2].toInt() - 1 && y <= range[4].toInt() + 1)
+            << address.toStdString();
+    }
 }
 
 TEST_F(LeafletMap, NoRequestLeavesForAnyOtherHost)
 {
     load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
     waitForTilesOf(QRegularExpression(QStringLiteral("openstreetmap")));
-    // Another map's tiles and any other address are refused before they leave.
+    // The page itself reaches no tile server, not even the chosen map's: its
+    // tiles come through the program.
     js(QStringLiteral("window.outcome = {};"
-                      "['https://a.tile.opentopomap.org/1/1/1.png', 'https://example.org/', 'http://tile.openstreetmap.org/1/1/1.png']"
+                      "['https://a.tile.opentopomap.org/1/1/1.png', 'https://example.org/', 'http://tile.openstreetmap.org/1/1/1.png',"
+                      " 'https://tile.openstreetmap.org/1/1/1.png']"
                       ".forEach(function(u){var i=new Image();i.onload=function(){outcome[u]='loaded'};"
                       "i.onerror=function(){outcome[u]='refused'};i.src=u;}); true"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return json(QStringLiteral("Object.keys(outcome).length")).toInt() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return json(QStringLiteral("Object.keys(outcome).length")).toInt() == 4; }, 10000));
     for (const QJsonValue outcome : json(QStringLiteral("Object.values(outcome)")).toArray())
         EXPECT_EQ(outcome, "refused");
     EXPECT_EQ(tiles.hostsAsked(), QStringList{QStringLiteral("tile.openstreetmap.org")});

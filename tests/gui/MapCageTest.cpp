@@ -25,7 +25,7 @@ class MapCage : public testing::Test {
 protected:
     MapCage()
     {
-        bridge.setProvider(vt::MapProvider::OpenStreetMap);
+        bridge.setMap(vt::builtInMaps().front());
         view.resize(800, 600);
         view.show();
         QSignalSpy completed(&bridge, &vt::MapBridge::documentCompleted);

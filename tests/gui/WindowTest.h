@@ -37,6 +37,7 @@ protected:
     {
         vt::WindowHooks h;
         h.online = [this] { return online; };
+        h.tileCache = m_dir.filePath(QStringLiteral("tiles.sqlite"));
         h.messages = [this](QWidget*, vt::MessageKind kind, const QString& text) { messages.push_back({kind, text}); };
         return h;
     }

@@ -1,4 +1,3 @@
-#include "LocalTiles.h"
 #include "MapBrowserSwitches.h"
 #include "MapPageScheme.h"
 #include "MapTestSupport.h"
@@ -15,7 +14,6 @@ int main(int argc, char** argv)
     vt::addMapBrowserSwitches();
     vt::registerMapPageScheme();
     registerFakeMapsScheme();
-    LocalTiles::registerScheme();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,36 +1,59 @@
 #pragma once
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
+#include <QList>
 #include <QStringList>
-#include <QWebEngineUrlSchemeHandler>
+#include <QTcpServer>
+#include <QUrl>
 
-class QWebEngineView;
+#include <functional>
+#include <utility>
 
 namespace vt {
-class MapBridge;
+class TileDownloader;
 }
 
-// Answers the map pane's tile requests on this machine with small generated
-// tiles (a colour of their own per tile host, the overlay's transparent with a
-// line), and records every tile address the page asked for.
-class LocalTiles : public QWebEngineUrlSchemeHandler {
+// Stands in for the tile servers on this machine: a loopback HTTP server a
+// tile downloader sends its requests to. It answers each with a small
+// generated tile (a colour of its own per tile host, the overlay's
+// transparent with a line) unless told otherwise, and records every request
+// with its headers.
+class LocalTiles : public QTcpServer {
     Q_OBJECT
 public:
-    // The scheme the tiles are served from; call before the QApplication is created.
-    static void registerScheme();
-
-    LocalTiles(QWebEngineView* view, vt::MapBridge* bridge);
+    explicit LocalTiles(vt::TileDownloader* downloader);
     ~LocalTiles() override;
 
-    void requestStarted(QWebEngineUrlRequestJob* job) override;
+    struct Request {
+        QString address; // as the program meant it: https://HOST/PATH
+        QHash<QByteArray, QByteArray> headers; // names in lower case
+    };
+    struct Answer {
+        int status = 200;
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        int delayMs = 0;
+    };
+    // What to answer; by default the host's tile with status 200.
+    std::function<Answer(const Request&)> answer;
+    Answer tileAnswer(const Request& request);
 
     QStringList asked; // full addresses, in the order asked
+    QList<Request> requests;
     QStringList hostsAsked() const;
+    int mostAtOnce = 0; // the most requests waiting for their answer at one time
+    int mostConnections = 0; // the most connections open at one time
+
+    // The colour of a base map host's tiles, but for their thin frame.
+    static QColor tileColour(const QString& host);
 
 private:
+    void serve(class QTcpSocket* socket);
     QByteArray tile(const QString& host);
 
-    QWebEngineView* m_view;
-    vt::MapBridge* m_bridge;
+    vt::TileDownloader* m_downloader;
     QHash<QString, QByteArray> m_tiles;
+    int m_open = 0;
+    int m_connections = 0;
 };

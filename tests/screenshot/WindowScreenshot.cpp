@@ -4,7 +4,10 @@
 // does for a user; the window fills the screen, a point of the ride selected. With VT_LOCAL_TILES=1 the
 // map's tiles are generated test tiles answered on this machine (no network).
 #include "LocalTiles.h"
+#include "MapBridge.h"
 #include "MapBrowserSwitches.h"
+#include "TileDownloader.h"
+#include "TileSource.h"
 #include "MapPageScheme.h"
 #include "TForm1.h"
 #include "WindowHooks.h"
@@ -25,8 +28,6 @@ int main(int argc, char* argv[])
     vt::addMapBrowserSwitches();
     vt::registerMapPageScheme();
     const bool localTiles = qEnvironmentVariableIntValue("VT_LOCAL_TILES") == 1;
-    if (localTiles)
-        LocalTiles::registerScheme();
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() != 3 && args.size() != 4) {
@@ -41,7 +42,7 @@ int main(int argc, char* argv[])
     TForm1 window(settings.filePath(QStringLiteral("velotrace.ini")), hooks);
     std::unique_ptr<LocalTiles> tiles;
     if (localTiles)
-        tiles = std::make_unique<LocalTiles>(window.WebBrowser1, window.FMapBridge);
+        tiles = std::make_unique<LocalTiles>(window.FMapBridge->tileSource()->downloader());
     window.setGeometry(window.screen()->availableGeometry());
     window.show();
     // Once loaded, a point well into the ride is selected, so the crosshair,
