@@ -55,7 +55,7 @@ TileMap readUserMap(const QString& path)
     map.minZoom = minZoom.value_or(0);
     map.maxZoom = maxZoom.value_or(19);
     const bool zoomsRead = minZoom && maxZoom;
-    QString problem = ini.isRefused() ? QStringLiteral("it is no regular file of at most 1 MiB") : problemOf(map, zoomsRead);
+    QString problem = ini.refusal() != IniFile::Refusal::None ? QStringLiteral("it is no regular file of at most 1 MiB") : problemOf(map, zoomsRead);
     if (!problem.isEmpty())
         map.error = QStringLiteral("The map file %1 cannot be used: %2.").arg(QDir::toNativeSeparators(path), problem);
     return map;
