@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QMenu>
 #include <algorithm>
-#include <string>
 #include <utility>
 
 namespace vt {
@@ -17,13 +16,6 @@ QString menuCaption(const QString& languageName)
 {
     return languageName == QLatin1String("Hebrew") ? QStringLiteral("עיברית") : languageName;
 }
-
-// The summary's named texts by their names in language files.
-const std::pair<const char*, std::string SummaryTexts::*> Constants[] = {
-    {"FileName", &SummaryTexts::FileName}, {"PlaceName", &SummaryTexts::PlaceName}, {"Min", &SummaryTexts::Min},
-    {"Max", &SummaryTexts::Max}, {"DisName", &SummaryTexts::DisName}, {"KmName", &SummaryTexts::KmName},
-    {"AccName", &SummaryTexts::AccName},
-};
 
 } // namespace
 
@@ -70,31 +62,12 @@ std::optional<int> LanguageLayer::choose(QAction* item)
     return currentId();
 }
 
-QStringList LanguageLayer::constantNames()
-{
-    QStringList names;
-    for (const auto& constant : Constants)
-        names.append(QLatin1String(constant.first));
-    return names;
-}
-
-SummaryTexts LanguageLayer::summaryTexts() const
-{
-    SummaryTexts texts;
-    const auto& file = m_languages.at(m_current).file;
-    if (!file)
-        return texts;
-    for (const auto& [name, field] : Constants)
-        if (const auto found = file->constants().constFind(QLatin1String(name)); found != file->constants().cend())
-            texts.*field = found->toStdString();
-    return texts;
-}
-
 void LanguageLayer::makeCurrent(int index)
 {
     m_current = index;
     const LanguageList::Entry& entry = m_languages.at(index);
     m_texts.apply(entry.file ? entry.file->texts() : QHash<QString, QString>());
+    m_named = NamedTexts(entry.file ? entry.file->constants() : QHash<QString, QString>());
     m_placement->setRightToLeft(isRightToLeft(entry.id));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "LanguageList.h"
-#include "Summary.h"
+#include "NamedTexts.h"
 #include "WindowTexts.h"
 
 #include <QObject>
@@ -40,10 +40,10 @@ public:
 
     int currentId() const { return m_languages.at(m_current).id; }
 
-    // The summary's named texts ("FileName", "KmName", ...) in the current
-    // language; names a language file lacks keep the built-in text.
-    SummaryTexts summaryTexts() const;
-    static QStringList constantNames();
+    // The program's own texts in the current language; names a language
+    // file lacks keep the built-in text.
+    const NamedTexts& texts() const { return m_named; }
+    QString text(const char* name) const { return m_named.text(name); }
 
     const LanguageList& languages() const { return m_languages; }
     WindowTexts& windowTexts() { return m_texts; }
@@ -53,6 +53,7 @@ private:
 
     LanguageList m_languages;
     WindowTexts m_texts;
+    NamedTexts m_named;
     RightToLeftPlacement* m_placement;
     QMenu* m_menu = nullptr;
     int m_current = 0;

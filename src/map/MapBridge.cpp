@@ -94,6 +94,7 @@ void MapBridge::setProvider(MapProvider provider)
 void MapBridge::loadPage(const std::string& pageText, const std::string& routeData)
 {
     m_pageProvider = m_provider;
+    m_blankPage = false;
     if (!m_page || (!isLeaflet(m_pageProvider) && !CheckOnline()))
         return;
     FPageStream = QByteArray(pageText.data(), qsizetype(pageText.size()));
@@ -103,9 +104,20 @@ void MapBridge::loadPage(const std::string& pageText, const std::string& routeDa
     m_page->load(mapPageUrl());
 }
 
+void MapBridge::clearPage()
+{
+    FMapWindow = nullptr;
+    m_blankPage = true;
+    FPageStream = QByteArrayLiteral("<!DOCTYPE html><html><body></body></html>");
+    m_routeStream.clear();
+    if (m_page)
+        m_page->load(mapPageUrl());
+}
+
 void MapBridge::WebBrowser1DocumentComplete(bool ok)
 {
-    if (!ok || (!isLeaflet(m_pageProvider) && !CheckOnline()))
+    // The empty page of clearPage makes no map, and is no failure.
+    if (!ok || m_blankPage || (!isLeaflet(m_pageProvider) && !CheckOnline()))
         return;
     QPointer<MapBridge> self(this);
     m_page->runJavaScript(QString::fromLatin1(kReadyQuestion), [self](const QVariant& answer) {
@@ -169,6 +181,7 @@ void MapBridge::showError(const QString& message)
         return;
     m_errorBox = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velotrace"), message, QMessageBox::Ok,
         m_view ? m_view->window() : nullptr);
+    m_errorBox->setTextFormat(Qt::PlainText); // the page's own words
     m_errorBox->setAttribute(Qt::WA_DeleteOnClose);
     m_errorBox->open();
 }

@@ -49,6 +49,8 @@ public:
     QString readMapProvider() const;
     // Most recent first; at most MaxRecentFiles.
     QStringList readRecentFiles() const;
+    // The folder the last export went to; empty before the first.
+    QString readExportFolder() const;
 
     // Each returns "Unable to write to <full path>" when the file cannot be
     // written; the file is then as it was.
@@ -56,6 +58,7 @@ public:
     std::optional<QString> writeLanguage(int id) const;
     std::optional<QString> writeMapProvider(const QString& name) const;
     std::optional<QString> writeRecentFiles(const QStringList& files) const;
+    std::optional<QString> writeExportFolder(const QString& folder) const;
 
     static constexpr int MaxRecentFiles = 8;
 

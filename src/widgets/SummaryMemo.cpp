@@ -1,5 +1,7 @@
 #include "SummaryMemo.h"
 
+#include "PlainToolTip.h"
+
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
@@ -50,7 +52,7 @@ void SummaryMemo::showSummary(const QStringList& lines, const QString& fullPath)
     for (qsizetype i = 0; i < std::min<qsizetype>(kNameLines, shown.size()); ++i)
         shown[i] = elidedAfterLabel(shown[i], metrics, width);
     setPlainText(shown.join(QLatin1Char('\n')));
-    setToolTip(fullPath);
+    setToolTip(plainToolTip(fullPath));
     if (width != m_textWidth) {
         m_textWidth = width;
         updateGeometry();

@@ -21,7 +21,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    static constexpr int kLines = 8;
+    // The summary's eight lines and the one of what the distance left out.
+    static constexpr int kLines = 9;
 
 private:
     int chromeWidth() const;

@@ -1,5 +1,6 @@
 #include "RecentFilesMenu.h"
 
+#include "PlainToolTip.h"
 #include "SettingsFile.h"
 
 #include <QAction>
@@ -45,8 +46,8 @@ void RecentFilesMenu::rebuild()
         QString name = QFileInfo(path).fileName();
         name.replace(u'&', QStringLiteral("&&"));
         auto* item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), m_menu);
-        item->setToolTip(QDir::toNativeSeparators(path));
-        item->setStatusTip(item->toolTip());
+        item->setToolTip(plainToolTip(QDir::toNativeSeparators(path)));
+        item->setStatusTip(QDir::toNativeSeparators(path));
         const bool present = QFileInfo(path).isFile();
         item->setEnabled(present);
         anyMissing = anyMissing || !present;

@@ -8,7 +8,6 @@
 #include "PanelStatusBar.h"
 #include "PointTableModel.h"
 #include "SettingsFile.h"
-#include "StatusTexts.h"
 #include "TAboutBox.h"
 #include "UserMessage.h"
 
@@ -27,8 +26,6 @@
 #include <QUrl>
 
 namespace {
-
-const QString kNoInternet = QStringLiteral("N O    I N T E R N E T");
 
 // The settings file writes decimals as the edits show them.
 QChar settingsSeparator()
@@ -79,8 +76,6 @@ TForm1::~TForm1()
 
 void TForm1::FormCreate()
 {
-    if (!CheckOnline())
-        StatusBar1->setPanelText(2, kNoInternet);
     createRecentFiles(); // its items are translated too
     FLanguage = new vt::LanguageLayer(this, QDir(FDataFolder).filePath(QStringLiteral("LangFiles")));
     FLanguage->buildMenu(Language1, [this](QAction* item) { LanguageItemClick(item); });
@@ -92,7 +87,9 @@ void TForm1::FormCreate()
     JvValidateEdit2->setValue(settings.res);
     createMapBridge(); // before the language, whose texts include the Map menu's
     FLanguage->applySaved(vt::SettingsFile(FIniPath).readLanguage().value_or(vt::kBuiltInLanguage));
-    enableLayerBoxesOfTheMap(); // after the language, which would set the boxes' tooltips back to their design
+    if (!CheckOnline())
+        StatusBar1->setPanelText(2, FLanguage->text("NoInternet"));
+    showProgramTexts(); // after the language, which would set the boxes' tooltips back to their design
     ZoomLabel->setText(QStringLiteral("100%"));
     createNavigation();
     createTrackLoader();
@@ -135,7 +132,7 @@ void TForm1::dropEvent(QDropEvent* event)
 void TForm1::StatusBar1DrawPanel(QPainter* painter, int panel, const QRect& rect)
 {
     const QString text = StatusBar1->panelText(panel);
-    if (!FOnline || text == kNoHeightInformation) {
+    if (!FOnline || text == FLanguage->text("NoHeightInformation")) {
         painter->fillRect(rect, Qt::red);
         painter->setPen(Qt::yellow);
     }
@@ -153,9 +150,31 @@ void TForm1::RichEditURL1URLClick(const QString& url)
 
 void TForm1::LanguageItemClick(QAction* Item)
 {
+    // The status texts the program wrote in the language it leaves.
+    const QString noHeight = FLanguage->text("NoHeightInformation");
+    const QString noInternet = FLanguage->text("NoInternet");
     if (const auto chosen = FLanguage->choose(Item))
         if (const auto failure = vt::SettingsFile(FIniPath).writeLanguage(*chosen))
             FHooks.messages(this, vt::MessageKind::Error, *failure);
+    if (StatusBar1->panelText(0) == noHeight)
+        StatusBar1->setPanelText(0, FLanguage->text("NoHeightInformation"));
+    if (StatusBar1->panelText(2) == noInternet)
+        StatusBar1->setPanelText(2, FLanguage->text("NoInternet"));
+    if (FSummaryShown)
+        showSummary();
+    showProgramTexts();
+}
+
+// The texts the program sets itself, in the current language.
+void TForm1::showProgramTexts()
+{
+    OpenDialog1->setWindowTitle(FLanguage->text("OpenTitle"));
+    OpenDialog1->setNameFilters({FLanguage->text("TrackFiles") + QStringLiteral(" (*.kml *.kmz *.gpx *.tcx)"),
+        QStringLiteral("KML (*.kml)"), QStringLiteral("KMZ (*.kmz)"), QStringLiteral("GPX (*.gpx)"),
+        QStringLiteral("TCX (*.tcx)"), QStringLiteral("TXT (*.txt)"), FLanguage->text("AllFiles") + QStringLiteral(" (*)")});
+    SaveDialog1->setWindowTitle(FLanguage->text("SaveTitle"));
+    SaveDialog1->setNameFilters({FLanguage->text("CsvFiles") + QStringLiteral(" (*.csv)"), FLanguage->text("AllFiles") + QStringLiteral(" (*)")});
+    GroupBox1->setHeartRateHint(FLanguage->text("HeartRateRange"));
     enableLayerBoxesOfTheMap();
 }
 
@@ -164,13 +183,21 @@ void TForm1::ToolbarButton975Click()
 {
     if (PointTable->rowCount() == 0)
         return;
+    // ride.csv for ride.gpx, in the folder of the last export (at first the track's).
+    const QFileInfo track(QFile::decodeName(FTrack.filePath.c_str()));
+    const QString lastFolder = vt::SettingsFile(FIniPath).readExportFolder();
+    const QDir folder(lastFolder.isEmpty() || !QFileInfo(lastFolder).isDir() ? track.absolutePath() : lastFolder);
+    SaveDialog1->setDirectory(folder);
+    SaveDialog1->selectFile(folder.filePath(track.completeBaseName() + QStringLiteral(".csv")));
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
         return;
     const QString target = SaveDialog1->selectedFiles().constFirst();
+    // Kept like the recent files: a list that cannot be written is reported at close.
+    (void)vt::SettingsFile(FIniPath).writeExportFolder(QFileInfo(target).absolutePath());
     const auto result = vt::exportCoordinates(FTrack.filePath, FTrack.capture.FSection, QFile::encodeName(target).toStdString());
     if (result.systemError != 0) {
         FHooks.messages(this, vt::MessageKind::Error,
-            QStringLiteral("Could not save %1: %2").arg(QFileInfo(target).fileName(), vt::saveFailureReason(result.systemError)));
+            FLanguage->text("CouldNotSave").arg(QFileInfo(target).fileName(), vt::saveFailureReason(result.systemError)));
     } else if (result.failure) {
         FHooks.messages(this, vt::MessageKind::Error, QString::fromStdString(*result.failure));
     } else if (!result.warning.empty()) {
@@ -180,7 +207,9 @@ void TForm1::ToolbarButton975Click()
 
 void TForm1::ToolbarButton972Click()
 {
-    ShowAboutBox(this, {QDir(FDataFolder).filePath(TAboutBox::GuideName), FIniPath});
+    const vt::LanguageLayer& l = *FLanguage;
+    ShowAboutBox(this, {QDir(FDataFolder).filePath(TAboutBox::GuideName), FIniPath},
+        {l.text("AboutTitle"), l.text("SettingsFile"), l.text("HelpHint"), l.text("ProgramVersion"), l.text("Ok")});
 }
 
 void TForm1::About1Click()

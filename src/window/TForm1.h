@@ -39,7 +39,6 @@ class NumberEdit;
 class PanelStatusBar;
 class PointTableModel;
 class RecentFilesMenu;
-struct SummaryTexts;
 class TrackLoader;
 struct TrackLoadRequest;
 } // namespace vt
@@ -224,6 +223,7 @@ private:
     // Start and end
     void FormCreate();
     void FormCloseQuery();
+    void showProgramTexts();
 
     // Track loading (TForm1Track.cpp)
     bool CheckOnline();
@@ -236,7 +236,9 @@ private:
     void showSections();
     void showLoadedFile(const QString& fileName);
     void openChosenFile(const QString& fileName);
-    vt::SummaryTexts summaryTexts() const;
+    void reportLoadProblem();
+    void showSummary();
+    bool FSummaryShown = false; // Memo2 holds FTrack's summary
 
     // The open file's name in the title, the recent files (TForm1Files.cpp)
     static QString caption(const QString& fileName);
@@ -251,6 +253,7 @@ private:
     bool prepareMapPage(vt::TrackLoadRequest& request);
     std::string mapApiKey() const;
     void enableLayerBoxesOfTheMap();
+    void showMapFailure(const QString& reason);
     void showRouteOnMap(const std::string& page, const std::string& route);
 
     // Walking the route (TForm1Navigation.cpp)

@@ -1,10 +1,12 @@
 // The map pane: its bridge, the Map menu, the page step of a load and the layer boxes.
 #include "TForm1.h"
 
+#include "LanguageLayer.h"
 #include "LeafletPage.h"
 #include "MapBridge.h"
 #include "MapTemplate.h"
 #include "PanelStatusBar.h"
+#include "PlainToolTip.h"
 #include "SettingsFile.h"
 #include "TrackLoader.h"
 #include "UserMessage.h"
@@ -19,8 +21,6 @@
 
 namespace {
 
-const QString kNeedsGoogleMaps = QStringLiteral("Needs Google Maps");
-
 QString tileCacheFolder()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("map-tiles"));
@@ -33,9 +33,7 @@ void TForm1::createMapBridge()
     FMapBridge = new vt::MapBridge(WebBrowser1, [this] { return CheckOnline(); }, this, tileCacheFolder());
     const vt::SettingsFile settings(FIniPath);
     FMapBridge->setProvider(vt::chooseProvider(settings.readMapProvider(), !settings.readMapApiKey().isEmpty()));
-    connect(FMapBridge, &vt::MapBridge::mapFailed, this, [this](const QString& reason) {
-        StatusBar1->setPanelText(1, QStringLiteral("The map could not be loaded: ") + reason);
-    });
+    connect(FMapBridge, &vt::MapBridge::mapFailed, this, &TForm1::showMapFailure);
     buildMapMenu();
 }
 
@@ -44,6 +42,7 @@ void TForm1::createMapBridge()
 void TForm1::buildMapMenu()
 {
     Map1 = new QMenu(QStringLiteral("Map"), MainMenu1);
+    Map1->setToolTipsVisible(true); // why Google Maps is greyed
     Map1->setObjectName(QStringLiteral("Map1"));
     Map1->menuAction()->setObjectName(QStringLiteral("Map1"));
     MainMenu1->insertMenu(About1, Map1);
@@ -77,6 +76,24 @@ void TForm1::MapProviderClick(QAction* item)
         ToolbarButton974Click();
 }
 
+// The reason in full in the tool tip: the panel is narrow. A Google page
+// that made no map gives way to OpenStreetMap at once, for this run; the
+// setting keeps Google Maps for the next.
+void TForm1::showMapFailure(const QString& reason)
+{
+    const bool google = !vt::isLeaflet(FMapBridge->provider());
+    const QString text = FLanguage->text(google ? "GoogleNotLoaded" : "MapNotLoaded").arg(reason);
+    StatusBar1->setPanelText(1, text);
+    StatusBar1->setToolTip(vt::plainToolTip(text));
+    if (!google)
+        return;
+    for (QAction* item : MapProviders1->actions())
+        item->setChecked(vt::MapProvider(item->data().toInt()) == vt::MapProvider::OpenStreetMap);
+    FMapBridge->setProvider(vt::MapProvider::OpenStreetMap);
+    enableLayerBoxesOfTheMap();
+    ToolbarButton974Click();
+}
+
 bool TForm1::prepareMapPage(vt::TrackLoadRequest& request)
 {
     request.leafletPage = vt::isLeaflet(FMapBridge->provider());
@@ -87,6 +104,10 @@ bool TForm1::prepareMapPage(vt::TrackLoadRequest& request)
         FHooks.messages(this, vt::MessageKind::Error, QString::fromLatin1(e.what()));
         return false;
     }
+    // Both pages name the start marker in English.
+    const std::string_view english = "\"Start Point\"";
+    if (const auto at = request.mapTemplate.find(english); at != std::string::npos)
+        request.mapTemplate.replace(at, english.size(), vt::scriptString(FLanguage->text("StartPoint")).toStdString());
     if (!request.leafletPage)
         request.apiKey = mapApiKey();
     return true;
@@ -104,8 +125,12 @@ void TForm1::enableLayerBoxesOfTheMap()
     for (QCheckBox* box : {CheckBoxTraffic, CheckBox3, CheckBoxStreeView}) {
         // While a load holds the commands back, Reload is disabled as well.
         box->setEnabled(google && ToolbarButton974->isEnabled());
-        box->setToolTip(google ? QString() : kNeedsGoogleMaps);
+        box->setToolTip(google ? QString() : FLanguage->text("NeedsGoogleMaps"));
     }
+    for (QAction* item : MapProviders1->actions())
+        if (vt::MapProvider(item->data().toInt()) == vt::MapProvider::Google)
+            item->setToolTip(item->isEnabled() ? QString()
+                                               : vt::plainToolTip(FLanguage->text("GoogleNeedsKey").arg(QDir::toNativeSeparators(FIniPath))));
 }
 
 // The last step of a load. A section without tuples has no page and keeps the one already shown.
@@ -114,6 +139,7 @@ void TForm1::showRouteOnMap(const std::string& page, const std::string& route)
     if (page.empty())
         return;
     StatusBar1->setPanelText(1, QString());
+    StatusBar1->setToolTip(QString());
     FMapBridge->loadPage(page, route);
 }
 

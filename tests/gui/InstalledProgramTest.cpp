@@ -1,3 +1,4 @@
+#include "PlainToolTip.h"
 #include "ProgramFolders.h"
 #include "SettingsFile.h"
 #include "TAboutBox.h"
@@ -170,7 +171,7 @@ TEST_F(InstalledProgram, WindowFindsItsLanguagesAndGuide)
     w.About1->trigger();
     EXPECT_EQ(guide, file(QStringLiteral("share/velotrace/Velotrace.html")));
     EXPECT_TRUE(QFileInfo(guide).isFile());
-    EXPECT_EQ(settings, iniPath());
+    EXPECT_EQ(settings, vt::plainToolTip(iniPath()));
 }
 
 // Started as from the menu with a file, the installed window keeps its

@@ -2,6 +2,7 @@
 
 #include "LanguageFile.h"
 #include "LanguageLayer.h"
+#include "NamedTexts.h"
 
 #include <set>
 
@@ -29,9 +30,9 @@ TEST_F(TranslationFiles, EveryShippedFileTranslatesEveryText)
                 << path.toStdString() << " lacks " << it.key().toStdString() << "=" << it.value().toStdString();
         for (auto it = file->texts().cbegin(); it != file->texts().cend(); ++it)
             EXPECT_TRUE(design.contains(it.key())) << path.toStdString() << " names no text of the window: " << it.key().toStdString();
-        for (const QString& name : vt::LanguageLayer::constantNames())
+        for (const QString& name : vt::NamedTexts::names())
             EXPECT_FALSE(file->constants().value(name).trimmed().isEmpty()) << path.toStdString() << " lacks @" << name.toStdString();
-        EXPECT_EQ(file->constants().size(), vt::LanguageLayer::constantNames().size()) << path.toStdString();
+        EXPECT_EQ(file->constants().size(), vt::NamedTexts::names().size()) << path.toStdString();
     }
     EXPECT_EQ(ids, (std::set<int>{1031, 1037, 1049}));
 }
