@@ -53,8 +53,10 @@ void SummaryMemo::showSummary(const QStringList& lines, const QString& fullPath)
         shown[i] = elidedAfterLabel(shown[i], metrics, width);
     setPlainText(shown.join(QLatin1Char('\n')));
     setToolTip(plainToolTip(fullPath));
-    if (width != m_textWidth) {
+    const int lineCount = std::max(kLines, int(lines.size()));
+    if (width != m_textWidth || lineCount != m_lineCount) {
         m_textWidth = width;
+        m_lineCount = lineCount;
         updateGeometry();
     }
 }
@@ -79,7 +81,7 @@ int SummaryMemo::chromeHeight() const
 QSize SummaryMemo::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {std::max(m_minimumWidth, m_textWidth + chromeWidth()), kLines * metrics.lineSpacing() + chromeHeight()};
+    return {std::max(m_minimumWidth, m_textWidth + chromeWidth()), m_lineCount * metrics.lineSpacing() + chromeHeight()};
 }
 
 } // namespace vt

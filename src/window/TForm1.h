@@ -214,6 +214,7 @@ private:
     void buildLayout();
     QWidget* buildToolbar();
     QWidget* buildChartBand();
+    void fitChartBand();
     QWidget* buildTablePanel();
     QWidget* buildMapPage();
     QWidget* buildCalculatorPage();

@@ -174,8 +174,14 @@ QWidget* TForm1::buildChartBand()
     Memo2->setFont(vt::design::font(15, true));
     tight(new QVBoxLayout(Panel3))->addWidget(Memo2);
     row->addWidget(Panel3);
-    Panel2->setFixedHeight(std::max(px(200), Memo2->sizeHint().height()));
+    fitChartBand();
     return Panel2;
+}
+
+// The band is as high as the design wants, or as the summary's lines need.
+void TForm1::fitChartBand()
+{
+    Panel2->setFixedHeight(std::max(px(200), Memo2->sizeHint().height()));
 }
 
 QWidget* TForm1::buildTablePanel()

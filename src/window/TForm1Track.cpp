@@ -266,5 +266,6 @@ void TForm1::showSummary()
     if (const std::string leftOut = vt::leftOutLine(FTrack, texts, separator); !leftOut.empty())
         summary.append(QString::fromStdString(leftOut));
     Memo2->showSummary(summary, QDir::toNativeSeparators(QFileInfo(QFile::decodeName(FTrack.filePath.c_str())).absoluteFilePath()));
+    fitChartBand();
     FSummaryShown = true;
 }
