@@ -38,26 +38,26 @@ QString fileErrorText(int errorCode)
     }
 }
 
-QString saveFailureReason(int errorCode)
+const char* saveFailureName(int errorCode)
 {
     switch (errorCode) {
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("the folder does not exist");
+        return "NoSuchFolder";
     case ENAMETOOLONG:
-        return QStringLiteral("the name is too long");
+        return "NameTooLong";
     case EACCES:
     case EPERM:
-        return QStringLiteral("there is no permission to write there");
+        return "NoPermission";
     case EROFS:
-        return QStringLiteral("the disk is read-only");
+        return "ReadOnlyDisk";
     case EISDIR:
-        return QStringLiteral("it is a folder");
+        return "IsAFolder";
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("the disk is full");
+        return "DiskFull";
     default:
-        return QString::fromLocal8Bit(std::strerror(errorCode));
+        return nullptr;
     }
 }
 

@@ -10,8 +10,10 @@ namespace vt {
 // the system error `errorCode` (an errno value).
 QString fileErrorText(int errorCode);
 
-// The same as the end of a sentence, after "Could not save NAME: ".
-QString saveFailureReason(int errorCode);
+// The same as the end of a sentence, after "Could not save NAME: ": the name
+// of the window's text for it, or null where the system's own words
+// (strerror) say it best.
+const char* saveFailureName(int errorCode);
 
 struct CoordinateExportResult {
     std::optional<std::string> failure; // why nothing was written, for the user

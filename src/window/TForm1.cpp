@@ -25,6 +25,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <cstring>
+
 namespace {
 
 // The settings file writes decimals as the edits show them.
@@ -104,8 +106,8 @@ void TForm1::FormCloseQuery()
     GroupBox1->storeSettings(settings);
     settings.res = JvValidateEdit2->value();
     // The window goes away, so the message has no parent.
-    if (const auto failure = vt::SettingsFile(FIniPath).writeGeneral(settings, settingsSeparator()))
-        FHooks.messages(nullptr, vt::MessageKind::Error, *failure);
+    if (vt::SettingsFile(FIniPath).writeGeneral(settings, settingsSeparator()))
+        reportSettingsFailure(nullptr);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -154,8 +156,8 @@ void TForm1::LanguageItemClick(QAction* Item)
     const QString noHeight = FLanguage->text("NoHeightInformation");
     const QString noInternet = FLanguage->text("NoInternet");
     if (const auto chosen = FLanguage->choose(Item))
-        if (const auto failure = vt::SettingsFile(FIniPath).writeLanguage(*chosen))
-            FHooks.messages(this, vt::MessageKind::Error, *failure);
+        if (vt::SettingsFile(FIniPath).writeLanguage(*chosen))
+            reportSettingsFailure(this);
     if (StatusBar1->panelText(0) == noHeight)
         StatusBar1->setPanelText(0, FLanguage->text("NoHeightInformation"));
     if (StatusBar1->panelText(2) == noInternet)
@@ -197,12 +199,25 @@ void TForm1::ToolbarButton975Click()
     const auto result = vt::exportCoordinates(FTrack.filePath, FTrack.capture.FSection, QFile::encodeName(target).toStdString());
     if (result.systemError != 0) {
         FHooks.messages(this, vt::MessageKind::Error,
-            FLanguage->text("CouldNotSave").arg(QFileInfo(target).fileName(), vt::saveFailureReason(result.systemError)));
+            FLanguage->text("CouldNotSave").arg(QFileInfo(target).fileName(), saveFailureReason(result.systemError)));
     } else if (result.failure) {
         FHooks.messages(this, vt::MessageKind::Error, QString::fromStdString(*result.failure));
     } else if (!result.warning.empty()) {
         FHooks.messages(this, vt::MessageKind::Warning, QString::fromStdString(result.warning));
     }
+}
+
+QString TForm1::saveFailureReason(int errorCode) const
+{
+    const char* name = vt::saveFailureName(errorCode);
+    return name ? FLanguage->text(name) : QString::fromLocal8Bit(std::strerror(errorCode));
+}
+
+// The settings file could not be written: the window says so in its language.
+void TForm1::reportSettingsFailure(QWidget* parent)
+{
+    FHooks.messages(parent, vt::MessageKind::Error,
+        FLanguage->text("UnableToWrite").arg(QDir::toNativeSeparators(QFileInfo(FIniPath).absoluteFilePath())));
 }
 
 void TForm1::ToolbarButton972Click()

@@ -225,6 +225,8 @@ private:
     void FormCreate();
     void FormCloseQuery();
     void showProgramTexts();
+    QString saveFailureReason(int errorCode) const;
+    void reportSettingsFailure(QWidget* parent);
 
     // Track loading (TForm1Track.cpp)
     bool CheckOnline();

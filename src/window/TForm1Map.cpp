@@ -69,8 +69,8 @@ void TForm1::MapProviderClick(QAction* item)
     const bool samePage = vt::isLeaflet(chosen) == vt::isLeaflet(FMapBridge->provider());
     FMapBridge->setProvider(chosen);
     enableLayerBoxesOfTheMap();
-    if (const auto failure = vt::SettingsFile(FIniPath).writeMapProvider(vt::providerName(chosen)))
-        FHooks.messages(this, vt::MessageKind::Error, *failure);
+    if (vt::SettingsFile(FIniPath).writeMapProvider(vt::providerName(chosen)))
+        reportSettingsFailure(this);
     // The other kind of map needs a page of its own.
     if (!samePage)
         ToolbarButton974Click();

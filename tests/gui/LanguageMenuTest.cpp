@@ -156,7 +156,8 @@ TEST_F(LanguageMenu, UnwritableSettingsAreReportedAndTheLanguageStays)
     choose(w, 1);
     EXPECT_EQ(w.OpenFile1->text(), "Datei öffnen");
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages[0].text, "Unable to write to " + QDir::toNativeSeparators(iniPath()));
+    // Said in the language just chosen.
+    EXPECT_EQ(messages[0].text, QDir::toNativeSeparators(iniPath()) + " kann nicht geschrieben werden");
 }
 
 } // namespace
