@@ -30,6 +30,8 @@ const Member<ProblemTexts> ProblemMembers[] = {
 const std::pair<const char*, const char*> WindowMembers[] = {
     {"NoHeightInformation", "No Height Information"},
     {"NoInternet", "N O    I N T E R N E T"},
+    {"LatPrefix", "Lat: "},
+    {"LngPrefix", "Lng: "},
     {"NoPoints", "%1 holds no points in section %2."},
     {"NoSection", "%1 holds no track, route or line."},
     {"NotANumber", "'%1' is not a valid floating point value"},
