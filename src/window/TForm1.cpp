@@ -196,7 +196,10 @@ void TForm1::ToolbarButton975Click()
     const QString target = SaveDialog1->selectedFiles().constFirst();
     // Kept like the recent files: a list that cannot be written is reported at close.
     (void)vt::SettingsFile(FIniPath).writeExportFolder(QFileInfo(target).absolutePath());
-    const auto result = vt::exportCoordinates(FTrack.filePath, FTrack.capture.FSection, QFile::encodeName(target).toStdString());
+    const vt::NamedTexts& named = FLanguage->texts();
+    const vt::ExportTexts texts{named.text("SameFile").toStdString(), named.text("NoSectionToSave").toStdString(),
+        named.text("NoCoordinates").toStdString(), named.problemTexts()};
+    const auto result = vt::exportCoordinates(FTrack.filePath, FTrack.capture.FSection, QFile::encodeName(target).toStdString(), texts);
     if (result.systemError != 0) {
         FHooks.messages(this, vt::MessageKind::Error,
             FLanguage->text("CouldNotSave").arg(QFileInfo(target).fileName(), saveFailureReason(result.systemError)));

@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -92,6 +94,21 @@ protected:
             settle();
             collectWindow();
         }
+        // An export into a folder that is not there, and one over the track itself.
+        const QString ride = write("ride.kml", "<kml><LineString><coordinates>8.5,47.3,100 8.5001,47.3,101"
+                                               "</coordinates></LineString></kml>");
+        openAndWait(w, ride);
+        for (const QString& target : {QDir(m_files.path()).filePath(QStringLiteral("gone/ride.csv")), ride}) {
+            QTimer::singleShot(0, &w, [&w, target] {
+                w.SaveDialog1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(target);
+                static_cast<QDialog*>(w.SaveDialog1)->accept();
+            });
+            QTimer::singleShot(50, &w, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->button(QMessageBox::Yes)->click(); // replace it: the export refuses
+            });
+            w.ToolbarButton975->click();
+        }
         for (const Message& m : messages)
             shown << m.text;
         for (QFileDialog* dialog : {w.OpenDialog1, w.SaveDialog1})
@@ -147,7 +164,7 @@ TEST_F(ShownTexts, EveryLanguageShowsItsOwnWords)
             for (const QString& text : shown)
                 EXPECT_FALSE(builtIn.match(text).hasMatch()) << "@" << name.toStdString() << " shows in English: " << text.toStdString();
         }
-        EXPECT_GE(messages.size(), 7u);
+        EXPECT_GE(messages.size(), 9u);
     }
 }
 
