@@ -5,8 +5,8 @@
 #include "HeightChart.h"
 #include "LanguageLayer.h"
 #include "LoadIndicator.h"
-#include "MapBridge.h"
 #include "LocaleNumbers.h"
+#include "MapBridge.h"
 #include "NetworkProbe.h"
 #include "NumberEdit.h"
 #include "PanelStatusBar.h"
@@ -232,8 +232,8 @@ void TForm1::showSections()
     Panel7->setVisible(ListBox1->count() >= 2);
 }
 
-// Once per load, the first thing that went wrong: the scan's problem, a
-// coordinate that is no number, or a file that held no point where asked.
+// What went wrong in a load: the scan's problem and a coordinate that is no
+// number; when neither, a file that held no point where it was asked for.
 void TForm1::reportLoadProblem()
 {
     const QString file = QString::fromStdString(FTrack.fileName());
@@ -250,7 +250,7 @@ void TForm1::reportLoadProblem()
     } else if (!FTrack.problem && FTrack.analysis.tupleCount == 0) {
         FHooks.messages(this, vt::MessageKind::Warning, FTrack.capture.sections.empty()
                 ? FLanguage->text("NoSection").arg(file)
-                : FLanguage->text("NoPoints").arg(file).arg(FTrack.capture.FSection));
+                : FLanguage->text("NoPoints").arg(file, QString::number(FTrack.capture.FSection)));
     }
 }
 

@@ -97,6 +97,7 @@ TEST_F(MapFailureWindow, StatusBarSaysWhyAndTheStrollGoesOnWithoutBoxes)
     QSignalSpy failed(w.FMapBridge, &vt::MapBridge::mapFailed);
     openAndWait(w, fixture("window-two-tuples.kml"));
     ASSERT_TRUE(failed.wait(30000));
+    online = false; // the street map that stands in asks for no tile
     // OpenStreetMap stands in at once, for this run; the reason is in full in the tool tip.
     const QString why = QStringLiteral("Google Maps could not be loaded, OpenStreetMap is shown: ") + kApiFailure;
     EXPECT_EQ(w.StatusBar1->panelText(1), why);

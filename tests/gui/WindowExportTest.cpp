@@ -195,6 +195,7 @@ QString proposal(TForm1& w)
 // in the folder the last export went to, also after a restart.
 TEST_F(WindowExport, ProposesTheRidesNameInTheLastFolderUsed)
 {
+    online = false; // the map pane plays no part here
     {
         TForm1& w = openWindow();
         openAndWait(w, fixture("export-two-tuples.kml"));
