@@ -2,6 +2,7 @@
 
 #include "DesignMetrics.h"
 #include "Named.h"
+#include "PlainToolTip.h"
 #include "ProgramFolders.h"
 
 #include <QCoreApplication>
@@ -69,14 +70,15 @@ QLabel* label(QWidget* parent, const QString& text, QRect designGeometry, int fo
 
 const QString TAboutBox::GuideName = QStringLiteral("Velotrace.html");
 
-TAboutBox::TAboutBox(QWidget* parent, Files files)
+TAboutBox::TAboutBox(QWidget* parent, Files files, Texts texts)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , FFiles(std::move(files))
+    , FTexts(std::move(texts))
 {
     if (FFiles.guide.isEmpty())
         FFiles.guide = helpFilePath();
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(FTexts.title);
     setFixedSize(px(367), px(273));
     setFont(designFont(14, false));
 
@@ -105,14 +107,15 @@ TAboutBox::TAboutBox(QWidget* parent, Files files)
     Label3->setGeometry(px(14), px(158), px(318), px(44));
     Label3->setFont(designFont(12, false));
     Label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label3->setTextFormat(Qt::PlainText); // a path, never markup
     if (!FFiles.settings.isEmpty()) {
         const QString settings = QDir::toNativeSeparators(FFiles.settings);
-        Label3->setText(QStringLiteral("Settings file:\n")
+        Label3->setText(FTexts.settings + QLatin1Char('\n')
             + Label3->fontMetrics().elidedText(settings, Qt::ElideMiddle, Label3->width()));
-        Label3->setToolTip(settings);
+        Label3->setToolTip(vt::plainToolTip(settings));
     }
 
-    BitBtn2 = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn2");
+    BitBtn2 = named(new QPushButton(FTexts.ok, this), "BitBtn2");
     BitBtn2->setGeometry(px(30), px(240), px(92), px(31));
     BitBtn2->setFont(designFont(15, true));
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
@@ -124,7 +127,7 @@ TAboutBox::TAboutBox(QWidget* parent, Files files)
     SpeedButton1->setIcon(QIcon(QStringLiteral(":/icons/help.svg")));
     SpeedButton1->setIconSize(QSize(px(20), px(20)));
     SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setToolTip(QStringLiteral("Help"));
+    SpeedButton1->setToolTip(FTexts.help);
     connect(SpeedButton1, &QToolButton::clicked, this, &TAboutBox::SpeedButton1Click);
 
     FormCreate();
@@ -132,7 +135,7 @@ TAboutBox::TAboutBox(QWidget* parent, Files files)
 
 void TAboutBox::FormCreate()
 {
-    Comments->setText(QStringLiteral("program ver  ") + QStringLiteral(VT_PROGRAM_VERSION));
+    Comments->setText(FTexts.version + QStringLiteral(VT_PROGRAM_VERSION));
 }
 
 QString TAboutBox::helpFilePath()
@@ -146,11 +149,11 @@ void TAboutBox::SpeedButton1Click()
         QDesktopServices::openUrl(QUrl::fromLocalFile(FFiles.guide));
 }
 
-void ShowAboutBox(QWidget* parent, TAboutBox::Files files)
+void ShowAboutBox(QWidget* parent, TAboutBox::Files files, TAboutBox::Texts texts)
 {
     if (shownBox)
         return;
-    TAboutBox box(parent, std::move(files));
+    TAboutBox box(parent, std::move(files), std::move(texts));
     shownBox = &box;
     box.exec();
     shownBox = nullptr;

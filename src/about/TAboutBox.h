@@ -6,6 +6,15 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
+// The About box's texts in the window's language.
+struct AboutBoxTexts {
+    QString title = QStringLiteral("About");
+    QString settings = QStringLiteral("Settings file:");
+    QString help = QStringLiteral("Help");
+    QString version = QStringLiteral("program ver  ");
+    QString ok = QStringLiteral("OK");
+};
+
 // The About box: the program's picture, the publisher, the version, the
 // settings file in use and the way into the user guide. A fresh one is made
 // for each showing.
@@ -19,7 +28,9 @@ public:
         QString settings; // none shown when empty
     };
 
-    explicit TAboutBox(QWidget* parent = nullptr, Files files = {});
+    using Texts = AboutBoxTexts;
+
+    explicit TAboutBox(QWidget* parent = nullptr, Files files = {}, Texts texts = {});
 
     QFrame* Panel1;
     QWidget* ProgramIcon;
@@ -40,7 +51,8 @@ public slots:
 private:
     void FormCreate();
     Files FFiles;
+    Texts FTexts;
 };
 
 // Shows the About box modally; returns at once when one is shown already.
-void ShowAboutBox(QWidget* parent = nullptr, TAboutBox::Files files = {});
+void ShowAboutBox(QWidget* parent = nullptr, TAboutBox::Files files = {}, TAboutBox::Texts texts = {});

@@ -166,9 +166,20 @@ CalorieInputs CalculatorPanel::inputs() const
     return in;
 }
 
+// Below a heart rate of about 90 the equations fall under zero, which no
+// ride burns: 0, and the tool tip says why.
 void CalculatorPanel::Button1Click()
 {
-    Label8->setText(twoDecimalText(calorieEstimate(inputs())));
+    const double estimate = calorieEstimate(inputs());
+    Label8->setText(twoDecimalText(std::max(estimate, 0.0)));
+    Label8->setToolTip(estimate < 0 ? m_heartRateHint : QString());
+}
+
+void CalculatorPanel::setHeartRateHint(const QString& hint)
+{
+    if (!Label8->toolTip().isEmpty())
+        Label8->setToolTip(hint);
+    m_heartRateHint = hint;
 }
 
 void CalculatorPanel::showSettings(const SettingsFile::CalculatorSettings& settings)

@@ -47,6 +47,10 @@ public:
     // Decimals are rounded half to even: the file keeps whole numbers.
     void storeSettings(SettingsFile::CalculatorSettings& settings) const;
 
+    // The tool tip of a result that the equations put below 0, in the
+    // window's language.
+    void setHeartRateHint(const QString& hint);
+
 public slots:
     void Button1Click();
 
@@ -55,6 +59,8 @@ protected:
 
 private:
     void pointArrowsAtResult();
+
+    QString m_heartRateHint;
 };
 
 } // namespace vt

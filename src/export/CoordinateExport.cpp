@@ -1,6 +1,7 @@
 #include "CoordinateExport.h"
 
 #include "FileReplace.h"
+#include "FillIn.h"
 #include "Track.h"
 
 #include <QFile>
@@ -43,26 +44,26 @@ QString fileErrorText(int errorCode)
     }
 }
 
-QString saveFailureReason(int errorCode)
+const char* saveFailureName(int errorCode)
 {
     switch (errorCode) {
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("the folder does not exist");
+        return "NoSuchFolder";
     case ENAMETOOLONG:
-        return QStringLiteral("the name is too long");
+        return "NameTooLong";
     case EACCES:
     case EPERM:
-        return QStringLiteral("there is no permission to write there");
+        return "NoPermission";
     case EROFS:
-        return QStringLiteral("the disk is read-only");
+        return "ReadOnlyDisk";
     case EISDIR:
-        return QStringLiteral("it is a folder");
+        return "IsAFolder";
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("the disk is full");
+        return "DiskFull";
     default:
-        return QString::fromLocal8Bit(replaceFailureText(errorCode).c_str());
+        return nullptr;
     }
 }
 
@@ -107,26 +108,28 @@ bool sameFile(const std::string& a, const std::string& b)
 
 } // namespace
 
-CoordinateExportResult exportCoordinates(const std::string& trackPath, int section, const std::string& outPath)
+CoordinateExportResult exportCoordinates(const std::string& trackPath, int section, const std::string& outPath,
+                                         const ExportTexts& texts)
 {
     CoordinateExportResult result;
     if (sameFile(trackPath, outPath)) {
-        result.failure = outPath + " is the track file itself";
+        result.failure = fillIn(texts.SameFile, {outPath});
         return result;
     }
     // A track of its own: the loaded one's rows point into its coordinate text.
     Track track;
     track.capture.FSection = section;
     const ScanProblem problem = track.scan(trackPath);
+    const std::string number = std::to_string(section);
     if (problem.kind == ScanProblem::Kind::Unreadable)
-        result.failure = describeProblem(problem, trackPath, 0);
+        result.failure = describeProblem(problem, trackPath, 0, texts.problems);
     else if (int(track.capture.sections.size()) < section)
-        result.failure = trackPath + " holds no section " + std::to_string(section);
+        result.failure = fillIn(texts.NoSection, {trackPath, number});
     else if (track.capture.FCoordText.empty())
-        result.failure = "Section " + std::to_string(section) + " of " + trackPath + " holds no coordinates";
+        result.failure = fillIn(texts.NoCoordinates, {trackPath, number});
     if (result.failure) {
         if (problem)
-            result.failure = describeProblem(problem, trackPath, 0);
+            result.failure = describeProblem(problem, trackPath, 0, texts.problems);
         return result;
     }
 
@@ -135,7 +138,7 @@ CoordinateExportResult exportCoordinates(const std::string& trackPath, int secti
     if (result.systemError != 0)
         result.failure = fileErrorText(result.systemError).toStdString();
     else if (problem)
-        result.warning = describeProblem(problem, trackPath, lineCount(lines));
+        result.warning = describeProblem(problem, trackPath, lineCount(lines), texts.problems);
     return result;
 }
 

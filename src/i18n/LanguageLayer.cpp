@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QMenu>
 #include <algorithm>
-#include <string>
 #include <utility>
 
 namespace vt {
@@ -16,37 +15,6 @@ namespace {
 QString menuCaption(const QString& languageName)
 {
     return languageName == QLatin1String("Hebrew") ? QStringLiteral("עיברית") : languageName;
-}
-
-template <class Texts>
-using NamedText = std::pair<const char*, std::string Texts::*>;
-
-// The summary's and the figure lines' named texts by their names in language files.
-const NamedText<SummaryTexts> SummaryConstants[] = {
-    {"FileName", &SummaryTexts::FileName}, {"PlaceName", &SummaryTexts::PlaceName}, {"Min", &SummaryTexts::Min},
-    {"Max", &SummaryTexts::Max}, {"DisName", &SummaryTexts::DisName}, {"KmName", &SummaryTexts::KmName},
-    {"AccName", &SummaryTexts::AccName},
-};
-const NamedText<FigureTexts> FigureConstants[] = {
-    {"StartLine", &FigureTexts::StartLine}, {"TimeLine", &FigureTexts::TimeLine},
-    {"SpeedLine", &FigureTexts::SpeedLine}, {"AverageSpeedLine", &FigureTexts::AverageSpeedLine},
-    {"HeartRateLine", &FigureTexts::HeartRateLine}, {"CadenceLine", &FigureTexts::CadenceLine},
-    {"PowerLine", &FigureTexts::PowerLine}, {"TemperatureLine", &FigureTexts::TemperatureLine},
-    {"AscentLine", &FigureTexts::AscentLine},
-};
-
-// The built-in texts, with those the language file names replaced.
-template <class Texts, std::size_t N>
-Texts namedTexts(const std::optional<LanguageFile>& file, const NamedText<Texts> (&constants)[N])
-{
-    Texts texts;
-    if (!file)
-        return texts;
-    for (const auto& [name, field] : constants)
-        if (const auto found = file->constants().constFind(QLatin1String(name));
-            found != file->constants().cend())
-            texts.*field = found->toStdString();
-    return texts;
 }
 
 } // namespace
@@ -94,31 +62,12 @@ std::optional<int> LanguageLayer::choose(QAction* item)
     return currentId();
 }
 
-QStringList LanguageLayer::constantNames()
-{
-    QStringList names;
-    for (const auto& constant : SummaryConstants)
-        names.append(QLatin1String(constant.first));
-    for (const auto& constant : FigureConstants)
-        names.append(QLatin1String(constant.first));
-    return names;
-}
-
-SummaryTexts LanguageLayer::summaryTexts() const
-{
-    return namedTexts(m_languages.at(m_current).file, SummaryConstants);
-}
-
-FigureTexts LanguageLayer::figureTexts() const
-{
-    return namedTexts(m_languages.at(m_current).file, FigureConstants);
-}
-
 void LanguageLayer::makeCurrent(int index)
 {
     m_current = index;
     const LanguageList::Entry& entry = m_languages.at(index);
     m_texts.apply(entry.file ? entry.file->texts() : QHash<QString, QString>());
+    m_named = NamedTexts(entry.file ? entry.file->constants() : QHash<QString, QString>());
     m_placement->setRightToLeft(isRightToLeft(entry.id));
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-#include "FigureLines.h"
 #include "LanguageList.h"
-#include "Summary.h"
+#include "NamedTexts.h"
 #include "WindowTexts.h"
 
 #include <QObject>
@@ -18,7 +17,7 @@ class RightToLeftPlacement;
 
 // The window's interface language: the languages found beside the program,
 // their menu with the check mark at the current one, the window's texts and
-// the named texts of the summary and the figure lines in the current language.
+// the summary's named texts in the current language.
 class LanguageLayer : public QObject {
 public:
     // Texts the program writes itself keep what it wrote.
@@ -41,12 +40,10 @@ public:
 
     int currentId() const { return m_languages.at(m_current).id; }
 
-    // The summary's named texts ("FileName", "KmName", ...) in the current
-    // language; names a language file lacks keep the built-in text.
-    SummaryTexts summaryTexts() const;
-    // The figure lines' named texts ("TimeLine", ...), the same way.
-    FigureTexts figureTexts() const;
-    static QStringList constantNames();
+    // The program's own texts in the current language; names a language
+    // file lacks keep the built-in text.
+    const NamedTexts& texts() const { return m_named; }
+    QString text(const char* name) const { return m_named.text(name); }
 
     const LanguageList& languages() const { return m_languages; }
     WindowTexts& windowTexts() { return m_texts; }
@@ -56,6 +53,7 @@ private:
 
     LanguageList m_languages;
     WindowTexts m_texts;
+    NamedTexts m_named;
     RightToLeftPlacement* m_placement;
     QMenu* m_menu = nullptr;
     int m_current = 0;

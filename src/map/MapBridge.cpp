@@ -87,6 +87,7 @@ void MapBridge::setMap(std::optional<TileMap> map)
 void MapBridge::loadPage(const std::string& pageText, const std::string& routeData)
 {
     m_leafletPage = m_map.has_value();
+    m_blankPage = false;
     if (!m_page || (!m_leafletPage && !CheckOnline()))
         return;
     FPageStream = QByteArray(pageText.data(), qsizetype(pageText.size()));
@@ -97,9 +98,20 @@ void MapBridge::loadPage(const std::string& pageText, const std::string& routeDa
     m_page->load(mapPageUrl());
 }
 
+void MapBridge::clearPage()
+{
+    FMapWindow = nullptr;
+    m_blankPage = true;
+    FPageStream = QByteArrayLiteral("<!DOCTYPE html><html><body></body></html>");
+    m_routeStream.clear();
+    if (m_page)
+        m_page->load(mapPageUrl());
+}
+
 void MapBridge::WebBrowser1DocumentComplete(bool ok)
 {
-    if (!ok || (!m_leafletPage && !CheckOnline()))
+    // The empty page of clearPage makes no map, and is no failure.
+    if (!ok || m_blankPage || (!m_leafletPage && !CheckOnline()))
         return;
     QPointer<MapBridge> self(this);
     m_page->runJavaScript(QString::fromLatin1(kReadyQuestion), [self](const QVariant& answer) {
@@ -161,6 +173,7 @@ void MapBridge::showError(const QString& message)
         return;
     m_errorBox = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velotrace"), message, QMessageBox::Ok,
         m_view ? m_view->window() : nullptr);
+    m_errorBox->setTextFormat(Qt::PlainText); // the page's own words
     m_errorBox->setAttribute(Qt::WA_DeleteOnClose);
     m_errorBox->open();
 }

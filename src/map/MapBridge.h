@@ -53,6 +53,9 @@ public:
     // arrives.
     void loadPage(const std::string& pageText, const std::string& routeData = {});
 
+    // A load that found no route: the pane shows none, and takes no calls.
+    void clearPage();
+
     // Runs a call in the page, asynchronously; nothing while no page whose map
     // was made is shown. A call that the page rejects is reported with the
     // browser's error text, each text once per page.
@@ -90,6 +93,7 @@ private:
     QPointer<QWebEnginePage> FMapWindow; // the shown page whose map was made
     QByteArray FPageStream;              // the page bytes, refilled for every load
     QByteArray m_routeStream;            // the Leaflet page's route, refilled with it
+    bool m_blankPage = false;            // the shown page is clearPage's
     MapPageSchemeHandler* m_scheme = nullptr;
     MapRequestGuard* m_guard = nullptr;
     TileSource* m_tiles = nullptr;

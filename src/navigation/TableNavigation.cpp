@@ -46,8 +46,7 @@ void TableNavigation::clicked()
         return;
     mCurrent->show(*row, vt::CurrentPoint::Origin::Selection);
     const vt::PointRow& point = mTrack.analysis.rows[std::size_t(*row)];
-    emit statusPanelText(0, QStringLiteral("Lat: ") + QString::fromUtf8(mTrack.text(point.lat)));
-    emit statusPanelText(1, QStringLiteral("Lng: ") + QString::fromUtf8(mTrack.text(point.lng)));
+    emit rowClicked(QString::fromUtf8(mTrack.text(point.lat)), QString::fromUtf8(mTrack.text(point.lng)));
 }
 
 void TableNavigation::select(int row)

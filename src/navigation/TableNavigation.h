@@ -31,7 +31,8 @@ public:
     void selectFromChart(int row, bool fromPress);
 
 signals:
-    void statusPanelText(int panel, const QString& text);
+    // A click on a row: its coordinates as the file spells them.
+    void rowClicked(const QString& lat, const QString& lng);
 
 private:
     void goToHeight(double extreme);

@@ -18,6 +18,7 @@ const QString Lang = QStringLiteral("Lang");
 const QString Map = QStringLiteral("Map");
 const QString MapFiles = QStringLiteral("MapFiles");
 const QString Recent = QStringLiteral("Recent");
+const QString Export = QStringLiteral("Export");
 
 QString recentKey(int index)
 {
@@ -181,6 +182,16 @@ QStringList SettingsFile::readMapFiles() const
         if (const auto file = m_ini.readString(MapFiles, recentKey(i)); file && !file->isEmpty())
             files.append(*file);
     return files;
+}
+
+QString SettingsFile::readExportFolder() const
+{
+    return m_ini.readString(Export, QStringLiteral("Folder")).value_or(QString());
+}
+
+std::optional<QString> SettingsFile::writeExportFolder(const QString& folder) const
+{
+    return failure(m_ini.writeString(Export, QStringLiteral("Folder"), folder));
 }
 
 std::optional<QString> SettingsFile::writeGeneral(const CalculatorSettings& s, QChar decimalSeparator) const

@@ -56,6 +56,8 @@ public:
     int readTileCacheMB() const;
     // The map files opened from the Map menu, in the order opened (section MapFiles).
     QStringList readMapFiles() const;
+    // The folder the last export went to; empty before the first.
+    QString readExportFolder() const;
 
     // Each returns "Unable to write to <full path>: <why>" when the file cannot
     // be written; the file is then as it was.
@@ -74,6 +76,7 @@ public:
     // than a value may be) is left out, the rest written.
     std::optional<QString> updateRecentFiles(const std::function<QStringList(QStringList)>& change) const;
     std::optional<QString> writeMapFiles(const QStringList& files) const;
+    std::optional<QString> writeExportFolder(const QString& folder) const;
 
     static constexpr int MaxRecentFiles = 8;
     static constexpr int MaxMapFiles = 16;

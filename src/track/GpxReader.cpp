@@ -55,7 +55,7 @@ public:
         const bool anySelected = capture_.FSection >= 1 && capture_.FSection <= int(capture_.sectionNames.size());
         const std::string& holder = anySelected ? capture_.sectionNames[std::size_t(capture_.FSection - 1)] : fileName_;
         const std::string& place = holder.empty() ? fileName_ : holder;
-        capture_.FPlaceName = place.empty() ? "No Name" : place;
+        capture_.FPlaceName = place.empty() ? std::string(kNoPlaceName) : place;
     }
 
 private:

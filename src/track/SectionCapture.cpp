@@ -22,7 +22,7 @@ void SectionCapture::reset()
     FCaptureCoords = false;
     FCaptureName = true;
     FWantName = false;
-    FPlaceName = "No Name";
+    FPlaceName = kNoPlaceName;
     FCoordText.clear();
     FCoordText.shrink_to_fit();
     sections.clear();

@@ -5,6 +5,9 @@
 
 namespace vt {
 
+// The place name of a file that names none; the window shows it translated.
+inline constexpr std::string_view kNoPlaceName = "No Name";
+
 // The scanner's two handlers: they number the sections (coordinates inside a
 // LineString), take the selected section's text and the place name.
 class SectionCapture {
@@ -14,7 +17,7 @@ public:
     bool FCaptureCoords = false;
     bool FCaptureName = true;
     bool FWantName = false;
-    std::string FPlaceName = "No Name";
+    std::string FPlaceName{kNoPlaceName};
     std::string FCoordText;
     std::vector<int> sections;  // the entries of the sections list, 1, 2, ...
     std::vector<std::string> sectionNames; // beside each entry; empty where it has none

@@ -1,5 +1,6 @@
 #include "Track.h"
 
+#include "FillIn.h"
 #include "StreamedAnalysis.h"
 #include "TrackReader.h"
 
@@ -52,35 +53,37 @@ std::string withThousands(std::size_t n)
     return digits;
 }
 
-std::string damagedMessage(const ScanProblem& problem, const std::string& path, std::size_t pointsShown)
+std::string damagedMessage(const ScanProblem& problem, const std::string& path, std::size_t pointsShown,
+                           const ProblemTexts& texts)
 {
-    const std::string where = "line " + std::to_string(problem.line) + ", column " + std::to_string(problem.column);
+    const std::string where = fillIn(texts.Where, {std::to_string(problem.line), std::to_string(problem.column)});
     if (problem.emptyDocument)
-        return path + " is empty.";
+        return fillIn(texts.EmptyFile, {path});
     if (!problem.anyElement && problem.message == "unknown encoding")
-        return path + " is not a track file: its text encoding is unknown (" + where + ").";
+        return fillIn(texts.UnknownEncoding, {path, where});
     if (!problem.anyElement)
-        return path + " is not a track file: it is not XML (" + where + ").";
-    const std::string shown = pointsShown == 0 ? "nothing before it can be shown."
-        : pointsShown == 1                      ? "the 1 point before it is shown."
-                                                : "the " + withThousands(pointsShown) + " points before it are shown.";
-    return path + " is damaged at " + where + ": " + shown;
+        return fillIn(texts.NotXml, {path, where});
+    const std::string shown = pointsShown == 0 ? texts.NothingShown
+        : pointsShown == 1                      ? texts.OnePointShown
+                                                : fillIn(texts.PointsShown, {withThousands(pointsShown)});
+    return fillIn(texts.Damaged, {path, where, shown});
 }
 
 } // namespace
 
-std::string describeProblem(const ScanProblem& problem, const std::string& path, std::size_t pointsShown)
+std::string describeProblem(const ScanProblem& problem, const std::string& path, std::size_t pointsShown,
+                            const ProblemTexts& texts)
 {
     switch (problem.kind) {
     case ScanProblem::Kind::None:
         return {};
     case ScanProblem::Kind::Unreadable:
-        return "Cannot read " + path + ": " + problem.message;
+        return fillIn(texts.Unreadable, {path, problem.message});
     case ScanProblem::Kind::NotWellFormed:
-        return damagedMessage(problem, path, pointsShown);
+        return damagedMessage(problem, path, pointsShown, texts);
     case ScanProblem::Kind::Refused:
-        return path + " is not read beyond line " + std::to_string(problem.line) + ", column "
-            + std::to_string(problem.column) + ": " + problem.message + ".";
+        return fillIn(texts.Refused,
+            {path, fillIn(texts.Where, {std::to_string(problem.line), std::to_string(problem.column)}), problem.message});
     }
     return {};
 }

@@ -26,8 +26,24 @@ public:
     std::string fileName() const; // without its directory
 };
 
+// The sentences about a scan problem, in the current language; %1 is the
+// file, then the numbered parts each names.
+struct ProblemTexts {
+    std::string Unreadable = "Cannot read %1: %2";              // %2 the system's reason
+    std::string EmptyFile = "%1 is empty.";
+    std::string NotXml = "%1 is not a track file: it is not XML (%2)."; // %2 where
+    std::string UnknownEncoding = "%1 is not a track file: its text encoding is unknown (%2).";
+    std::string Damaged = "%1 is damaged at %2: %3";            // %3 what is shown
+    std::string NothingShown = "nothing before it can be shown.";
+    std::string OnePointShown = "the 1 point before it is shown.";
+    std::string PointsShown = "the %1 points before it are shown.";
+    std::string Refused = "%1 is not read beyond %2: %3.";      // %3 the limit
+    std::string Where = "line %1, column %2";
+};
+
 // A sentence for the user about a scan problem, naming the file; pointsShown:
 // the points read before a damaged place.
-std::string describeProblem(const ScanProblem& problem, const std::string& path, std::size_t pointsShown);
+std::string describeProblem(const ScanProblem& problem, const std::string& path, std::size_t pointsShown,
+                            const ProblemTexts& texts = {});
 
 } // namespace vt

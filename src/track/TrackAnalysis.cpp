@@ -173,6 +173,10 @@ private:
         }
 
         double d = t.distance;
+        if (d > 1000) {
+            ++r.leftOutSteps;
+            r.leftOutMetres += d;
+        }
         if (std::isnan(d) || d > 1000 || d < 0)
             d = 0;
         if (d > 0)
@@ -222,12 +226,21 @@ private:
 
 } // namespace
 
+constexpr std::string_view kNotANumber = "' is not a valid floating point value";
+
 std::string conversionErrorMessage(std::string_view text)
 {
     std::string message = "'";
     message.append(text);
-    message.append("' is not a valid floating point value");
+    message.append(kNotANumber);
     return message;
+}
+
+std::optional<std::string_view> conversionErrorText(std::string_view message)
+{
+    if (message.size() < kNotANumber.size() + 1 || message.front() != '\'' || !message.ends_with(kNotANumber))
+        return std::nullopt;
+    return message.substr(1, message.size() - 1 - kNotANumber.size());
 }
 
 std::vector<double> chartHeights(const std::vector<PointRow>& rows)

@@ -25,6 +25,10 @@ struct TrackAnalysis {
     double FMaxHeight = 0;
     double FTotalDistance = 0;
     double FClimb = 0;
+    // Steps longer than 1 km are left out of FTotalDistance (a GPS jump must
+    // not add kilometres); how many, and their length together.
+    std::size_t leftOutSteps = 0;
+    double leftOutMetres = 0;
 
     std::vector<PointRow> rows;
     std::vector<CoordinatePair> pairs;       // every tuple, in file order, for the map page
@@ -51,6 +55,9 @@ class GrowingText;
 std::optional<TrackAnalysis> analyseGrowingTrack(GrowingText& coordText, double resolution, const AnalysisOptions& options);
 
 std::string conversionErrorMessage(std::string_view text);
+// The text a conversion error names, so the window can say it in its own
+// words; nothing for other errors.
+std::optional<std::string_view> conversionErrorText(std::string_view message);
 
 // The chart's points: every row's height rounded to two decimals, as its
 // "Hight" text reads.

@@ -1,5 +1,7 @@
 #include "SummaryMemo.h"
 
+#include "PlainToolTip.h"
+
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
@@ -50,9 +52,11 @@ void SummaryMemo::showSummary(const QStringList& lines, const QString& fullPath)
     for (qsizetype i = 0; i < std::min<qsizetype>(kNameLines, shown.size()); ++i)
         shown[i] = elidedAfterLabel(shown[i], metrics, width);
     setPlainText(shown.join(QLatin1Char('\n')));
-    setToolTip(fullPath);
-    if (width != m_textWidth) {
+    setToolTip(plainToolTip(fullPath));
+    const int lineCount = std::max(kLines, int(lines.size()));
+    if (width != m_textWidth || lineCount != m_lineCount) {
         m_textWidth = width;
+        m_lineCount = lineCount;
         updateGeometry();
     }
 }
@@ -77,7 +81,7 @@ int SummaryMemo::chromeHeight() const
 QSize SummaryMemo::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {std::max(m_minimumWidth, m_textWidth + chromeWidth()), kLines * metrics.lineSpacing() + chromeHeight()};
+    return {std::max(m_minimumWidth, m_textWidth + chromeWidth()), m_lineCount * metrics.lineSpacing() + chromeHeight()};
 }
 
 } // namespace vt

@@ -21,6 +21,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // The summary's eight lines; a line of what the distance left out makes
+    // the box a line higher while it is shown.
     static constexpr int kLines = 8;
 
 private:
@@ -30,6 +32,7 @@ private:
     int m_minimumWidth;
     int m_nameWidth;
     int m_textWidth = 0;
+    int m_lineCount = kLines;
 };
 
 } // namespace vt

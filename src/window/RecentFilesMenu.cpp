@@ -1,6 +1,7 @@
 #include "RecentFilesMenu.h"
 
 #include "FileNameText.h"
+#include "PlainToolTip.h"
 #include "SettingsFile.h"
 
 #include <QAction>
@@ -58,8 +59,8 @@ void RecentFilesMenu::rebuild()
         QString name = QFileInfo(path).fileName();
         name.replace(u'&', QStringLiteral("&&"));
         auto* item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), m_menu);
-        item->setToolTip(QDir::toNativeSeparators(path));
-        item->setStatusTip(item->toolTip());
+        item->setToolTip(plainToolTip(QDir::toNativeSeparators(path)));
+        item->setStatusTip(QDir::toNativeSeparators(path));
         const bool present = isFile(path);
         item->setEnabled(present);
         anyMissing = anyMissing || !present;

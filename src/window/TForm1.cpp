@@ -9,7 +9,6 @@
 #include "PointTableModel.h"
 #include "FileNameText.h"
 #include "SettingsFile.h"
-#include "StatusTexts.h"
 #include "TAboutBox.h"
 #include "UserMessage.h"
 
@@ -27,9 +26,9 @@
 #include <QTextDocument>
 #include <QUrl>
 
-namespace {
+#include <cstring>
 
-const QString kNoInternet = QStringLiteral("N O    I N T E R N E T");
+namespace {
 
 // The settings file writes decimals as the edits show them.
 QChar settingsSeparator()
@@ -81,8 +80,6 @@ TForm1::~TForm1()
 
 void TForm1::FormCreate()
 {
-    if (!CheckOnline())
-        StatusBar1->setPanelText(2, kNoInternet);
     createRecentFiles(); // its items are translated too
     FLanguage = new vt::LanguageLayer(this, QDir(FDataFolder).filePath(QStringLiteral("LangFiles")));
     FLanguage->buildMenu(Language1, [this](QAction* item) { LanguageItemClick(item); });
@@ -95,7 +92,9 @@ void TForm1::FormCreate()
     FStoredSettings = shownSettings(); // the controls bring values into their range
     createMapBridge(); // before the language, whose texts include the Map menu's
     FLanguage->applySaved(vt::SettingsFile(FIniPath).readLanguage().value_or(vt::kBuiltInLanguage));
-    enableLayerBoxesOfTheMap(); // after the language, which would set the boxes' tooltips back to their design
+    if (!CheckOnline())
+        StatusBar1->setPanelText(2, FLanguage->text("NoInternet"));
+    showProgramTexts(); // after the language, which would set the boxes' tooltips back to their design
     ZoomLabel->setText(QStringLiteral("100%"));
     createNavigation();
     createTrackLoader();
@@ -109,7 +108,7 @@ void TForm1::FormCloseQuery()
     const vt::SettingsFile::CalculatorSettings settings = shownSettings();
     // The window goes away, so the message has no parent.
     if (const auto failure = vt::SettingsFile(FIniPath).writeGeneralChanges(FStoredSettings, settings, settingsSeparator()))
-        FHooks.messages(nullptr, vt::MessageKind::Error, *failure);
+        reportSettingsFailure(nullptr, *failure);
     else
         FStoredSettings = settings;
 }
@@ -146,7 +145,7 @@ void TForm1::dropEvent(QDropEvent* event)
 void TForm1::StatusBar1DrawPanel(QPainter* painter, int panel, const QRect& rect)
 {
     const QString text = StatusBar1->panelText(panel);
-    if (!FOnline || text == kNoHeightInformation) {
+    if (!FOnline || text == FLanguage->text("NoHeightInformation")) {
         painter->fillRect(rect, Qt::red);
         painter->setPen(Qt::yellow);
     }
@@ -164,9 +163,31 @@ void TForm1::RichEditURL1URLClick(const QString& url)
 
 void TForm1::LanguageItemClick(QAction* Item)
 {
+    // The status texts the program wrote in the language it leaves.
+    const QString noHeight = FLanguage->text("NoHeightInformation");
+    const QString noInternet = FLanguage->text("NoInternet");
     if (const auto chosen = FLanguage->choose(Item))
         if (const auto failure = vt::SettingsFile(FIniPath).writeLanguage(*chosen))
-            FHooks.messages(this, vt::MessageKind::Error, *failure);
+            reportSettingsFailure(this, *failure);
+    if (StatusBar1->panelText(0) == noHeight)
+        StatusBar1->setPanelText(0, FLanguage->text("NoHeightInformation"));
+    if (StatusBar1->panelText(2) == noInternet)
+        StatusBar1->setPanelText(2, FLanguage->text("NoInternet"));
+    if (FSummaryShown)
+        showSummary();
+    showProgramTexts();
+}
+
+// The texts the program sets itself, in the current language.
+void TForm1::showProgramTexts()
+{
+    OpenDialog1->setWindowTitle(FLanguage->text("OpenTitle"));
+    OpenDialog1->setNameFilters({FLanguage->text("TrackFiles") + QStringLiteral(" (*.kml *.kmz *.gpx *.tcx)"),
+        QStringLiteral("KML (*.kml)"), QStringLiteral("KMZ (*.kmz)"), QStringLiteral("GPX (*.gpx)"),
+        QStringLiteral("TCX (*.tcx)"), QStringLiteral("TXT (*.txt)"), FLanguage->text("AllFiles") + QStringLiteral(" (*)")});
+    SaveDialog1->setWindowTitle(FLanguage->text("SaveTitle"));
+    SaveDialog1->setNameFilters({FLanguage->text("CsvFiles") + QStringLiteral(" (*.csv)"), FLanguage->text("AllFiles") + QStringLiteral(" (*)")});
+    GroupBox1->setHeartRateHint(FLanguage->text("HeartRateRange"));
     enableLayerBoxesOfTheMap();
 }
 
@@ -175,13 +196,24 @@ void TForm1::ToolbarButton975Click()
 {
     if (PointTable->rowCount() == 0)
         return;
+    // ride.csv for ride.gpx, in the folder of the last export (at first the track's).
+    const QFileInfo track(QFile::decodeName(FTrack.filePath.c_str()));
+    const QString lastFolder = vt::SettingsFile(FIniPath).readExportFolder();
+    const QDir folder(lastFolder.isEmpty() || !QFileInfo(lastFolder).isDir() ? track.absolutePath() : lastFolder);
+    SaveDialog1->setDirectory(folder);
+    SaveDialog1->selectFile(folder.filePath(track.completeBaseName() + QStringLiteral(".csv")));
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
         return;
     const QString target = SaveDialog1->selectedFiles().constFirst();
-    const auto result = vt::exportCoordinates(FTrack.filePath, FTrack.capture.FSection, QFile::encodeName(target).toStdString());
+    // Kept like the recent files: a list that cannot be written is reported at close.
+    (void)vt::SettingsFile(FIniPath).writeExportFolder(QFileInfo(target).absolutePath());
+    const vt::NamedTexts& named = FLanguage->texts();
+    const vt::ExportTexts texts{named.text("SameFile").toStdString(), named.text("NoSectionToSave").toStdString(),
+        named.text("NoCoordinates").toStdString(), named.problemTexts()};
+    const auto result = vt::exportCoordinates(FTrack.filePath, FTrack.capture.FSection, QFile::encodeName(target).toStdString(), texts);
     if (result.systemError != 0) {
         FHooks.messages(this, vt::MessageKind::Error,
-            QStringLiteral("Could not save %1: %2").arg(QFileInfo(target).fileName(), vt::saveFailureReason(result.systemError)));
+            FLanguage->text("CouldNotSave").arg(QFileInfo(target).fileName(), saveFailureReason(result.systemError)));
     } else if (result.failure) {
         FHooks.messages(this, vt::MessageKind::Error, QString::fromStdString(*result.failure));
     } else if (!result.warning.empty()) {
@@ -189,9 +221,27 @@ void TForm1::ToolbarButton975Click()
     }
 }
 
+QString TForm1::saveFailureReason(int errorCode) const
+{
+    const char* name = vt::saveFailureName(errorCode);
+    return name ? FLanguage->text(name) : QString::fromLocal8Bit(vt::replaceFailureText(errorCode).c_str());
+}
+
+// The settings file could not be written: the window says so in its language,
+// the reason as the settings file gives it after its English "Unable to write to PATH".
+void TForm1::reportSettingsFailure(QWidget* parent, const QString& failure)
+{
+    const QString path = QDir::toNativeSeparators(QFileInfo(FIniPath).absoluteFilePath());
+    const QString english = QStringLiteral("Unable to write to %1").arg(path);
+    const QString reason = failure.startsWith(english) ? failure.mid(english.size()) : QStringLiteral(": ") + failure;
+    FHooks.messages(parent, vt::MessageKind::Error, FLanguage->text("UnableToWrite").arg(path) + reason);
+}
+
 void TForm1::ToolbarButton972Click()
 {
-    ShowAboutBox(this, {QDir(FDataFolder).filePath(TAboutBox::GuideName), FIniPath});
+    const vt::LanguageLayer& l = *FLanguage;
+    ShowAboutBox(this, {QDir(FDataFolder).filePath(TAboutBox::GuideName), FIniPath},
+        {l.text("AboutTitle"), l.text("SettingsFile"), l.text("HelpHint"), l.text("ProgramVersion"), l.text("Ok")});
 }
 
 void TForm1::About1Click()

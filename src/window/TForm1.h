@@ -42,7 +42,6 @@ class NumberEdit;
 class PanelStatusBar;
 class PointTableModel;
 class RecentFilesMenu;
-struct SummaryTexts;
 class TrackLoader;
 struct TrackLoadRequest;
 } // namespace vt
@@ -227,6 +226,7 @@ private:
     void buildLayout();
     QWidget* buildToolbar();
     QWidget* buildChartBand();
+    void fitChartBand();
     QWidget* buildTablePanel();
     QWidget* buildMapPage();
     QWidget* buildCalculatorPage();
@@ -237,6 +237,9 @@ private:
     void FormCreate();
     void FormCloseQuery();
     vt::SettingsFile::CalculatorSettings shownSettings() const;
+    void showProgramTexts();
+    QString saveFailureReason(int errorCode) const;
+    void reportSettingsFailure(QWidget* parent, const QString& failure);
 
     // Track loading (TForm1Track.cpp)
     bool CheckOnline();
@@ -249,7 +252,9 @@ private:
     void showSections();
     void showLoadedFile(const QString& fileName);
     void openChosenFile(const QString& fileName);
-    vt::SummaryTexts summaryTexts() const;
+    void reportLoadProblem();
+    void showSummary();
+    bool FSummaryShown = false; // Memo2 holds FTrack's summary
 
     // The open file's name in the title, the recent files (TForm1Files.cpp)
     static QString caption(const QString& fileName);
@@ -265,6 +270,7 @@ private:
     bool prepareMapPage(vt::TrackLoadRequest& request);
     std::string mapApiKey() const;
     void enableLayerBoxesOfTheMap();
+    void showMapFailure(const QString& reason);
     void showRouteOnMap(const std::string& page, const std::string& route);
 
     // Walking the route (TForm1Navigation.cpp)

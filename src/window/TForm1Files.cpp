@@ -20,6 +20,5 @@ void TForm1::createRecentFiles()
 
 void TForm1::rememberOpenedFile(const QString& fileName)
 {
-    setWindowTitle(caption(fileName));
     FRecentFiles->add(QFileInfo(fileName).absoluteFilePath());
 }

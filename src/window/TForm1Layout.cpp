@@ -112,15 +112,12 @@ void TForm1::buildLayout()
     setCentralWidget(central);
 
     buildMenus();
-    OpenDialog1 = named(new QFileDialog(this, QStringLiteral("Open")), "OpenDialog1");
-    OpenDialog1->setNameFilters({QStringLiteral("Tracks (*.kml *.kmz *.gpx *.tcx)"), QStringLiteral("KML (*.kml)"),
-        QStringLiteral("KMZ (*.kmz)"), QStringLiteral("GPX (*.gpx)"), QStringLiteral("TCX (*.tcx)"),
-        QStringLiteral("TXT (*.txt)"), QStringLiteral("All Files (*)")});
+    // Titles and filters are the language's (showProgramTexts).
+    OpenDialog1 = named(new QFileDialog(this), "OpenDialog1");
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     // Asks before replacing a file, as Qt's save dialog does by default.
-    SaveDialog1 = named(new QFileDialog(this, QStringLiteral("Save As CSV")), "SaveDialog1");
-    SaveDialog1->setNameFilters({QStringLiteral("CSV file (*.csv)"), QStringLiteral("All Files (*)")});
+    SaveDialog1 = named(new QFileDialog(this), "SaveDialog1");
     SaveDialog1->setDefaultSuffix(QStringLiteral("csv"));
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     vt::closeCompletionWithDialog(OpenDialog1);
@@ -177,8 +174,14 @@ QWidget* TForm1::buildChartBand()
     Memo2->setFont(vt::design::font(15, true));
     tight(new QVBoxLayout(Panel3))->addWidget(Memo2);
     row->addWidget(Panel3);
-    Panel2->setFixedHeight(std::max(px(200), Memo2->sizeHint().height()));
+    fitChartBand();
     return Panel2;
+}
+
+// The band is as high as the design wants, or as the summary's lines need.
+void TForm1::fitChartBand()
+{
+    Panel2->setFixedHeight(std::max(px(200), Memo2->sizeHint().height()));
 }
 
 QWidget* TForm1::buildTablePanel()
@@ -197,6 +200,7 @@ QWidget* TForm1::buildTablePanel()
     CheckBox2->setFont(vt::design::font(15, true));
     Label13 = boldLabel(QString(), 17, "Label13");
     Label13->setStyleSheet(QStringLiteral("color: red"));
+    Label13->setTextFormat(Qt::PlainText);
     bar->addWidget(Label11);
     bar->addWidget(CheckBox2);
     bar->addWidget(Label13, 1);

@@ -1,11 +1,13 @@
 // The map pane: its bridge, the Map menu, the page step of a load and the layer boxes.
 #include "TForm1.h"
 
+#include "LanguageLayer.h"
 #include "LeafletPage.h"
 #include "MapBridge.h"
 #include "MapTemplate.h"
 #include "MbTilesFile.h"
 #include "PanelStatusBar.h"
+#include "PlainToolTip.h"
 #include "SettingsFile.h"
 #include "TrackLoader.h"
 #include "UserMaps.h"
@@ -23,7 +25,6 @@
 
 namespace {
 
-const QString kNeedsGoogleMaps = QStringLiteral("Needs Google Maps");
 constexpr int kGoogleEntry = -1;
 
 QString tileCacheFile(const vt::WindowHooks& hooks)
@@ -47,9 +48,7 @@ void TForm1::createMapBridge()
     for (const QString& path : settings.readMapFiles())
         FMaps.push_back(vt::MbTilesFile(path).map());
     FMapBridge->setMap(vt::chooseMap(settings.readMapProvider(), !settings.readMapApiKey().isEmpty(), FMaps));
-    connect(FMapBridge, &vt::MapBridge::mapFailed, this, [this](const QString& reason) {
-        StatusBar1->setPanelText(1, QStringLiteral("The map could not be loaded: ") + reason);
-    });
+    connect(FMapBridge, &vt::MapBridge::mapFailed, this, &TForm1::showMapFailure);
     connect(FMapBridge, &vt::MapBridge::tileProblem, this,
         [this](const QString& message) { StatusBar1->setPanelText(1, message); });
     buildMapMenu();
@@ -60,9 +59,9 @@ void TForm1::createMapBridge()
 void TForm1::buildMapMenu()
 {
     Map1 = new QMenu(QStringLiteral("Map"), MainMenu1);
+    Map1->setToolTipsVisible(true); // why Google Maps is greyed
     Map1->setObjectName(QStringLiteral("Map1"));
     Map1->menuAction()->setObjectName(QStringLiteral("Map1"));
-    Map1->setToolTipsVisible(true);
     MainMenu1->insertMenu(About1, Map1);
     MapProviders1 = new QActionGroup(Map1);
     for (int i = 0; i < int(FMaps.size()); ++i)
@@ -87,7 +86,7 @@ void TForm1::buildMapMenu()
 QAction* TForm1::addMapEntry(int index)
 {
     const vt::TileMap& map = FMaps[std::size_t(index)];
-    QAction* item = new QAction(map.available() ? map.name : map.name + QStringLiteral(" (unavailable)"), Map1);
+    QAction* item = new QAction(map.available() ? map.name : FLanguage->text("Unavailable").arg(map.name), Map1);
     const auto& builtIn = vt::builtInMaps();
     // Only the built-in names are the program's own texts, for the language files.
     if (index < int(builtIn.size()))
@@ -116,7 +115,7 @@ void TForm1::MapProviderClick(QAction* item)
     FMapBridge->setMap(std::move(chosen));
     enableLayerBoxesOfTheMap();
     if (const auto failure = vt::SettingsFile(FIniPath).writeMapProvider(name))
-        FHooks.messages(this, vt::MessageKind::Error, *failure);
+        reportSettingsFailure(this, *failure);
     // The other kind of map needs a page of its own.
     if (!samePage)
         ToolbarButton974Click();
@@ -124,8 +123,8 @@ void TForm1::MapProviderClick(QAction* item)
 
 void TForm1::MapOpenFile1Click()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Map File"), QString(),
-        QStringLiteral("MBTiles maps (*.mbtiles);;All files (*)"));
+    const QString path = QFileDialog::getOpenFileName(this, FLanguage->text("OpenMapTitle"), QString(),
+        FLanguage->text("MapFiles") + QStringLiteral(" (*.mbtiles);;") + FLanguage->text("AllFiles") + QStringLiteral(" (*)"));
     if (!path.isEmpty())
         openMapFile(path);
 }
@@ -151,11 +150,29 @@ void TForm1::openMapFile(const QString& path)
         QStringList files = settings.readMapFiles();
         files.append(map.file);
         if (const auto failure = settings.writeMapFiles(files))
-            FHooks.messages(this, vt::MessageKind::Error, *failure);
+            reportSettingsFailure(this, *failure);
     }
     item->setEnabled(true);
     item->setChecked(true);
     MapProviderClick(item);
+}
+
+// The reason in full in the tool tip: the panel is narrow. A Google page
+// that made no map gives way to OpenStreetMap at once, for this run; the
+// setting keeps Google Maps for the next.
+void TForm1::showMapFailure(const QString& reason)
+{
+    const bool google = FMapBridge->showsGoogleMaps();
+    const QString text = FLanguage->text(google ? "GoogleNotLoaded" : "MapNotLoaded").arg(reason);
+    StatusBar1->setPanelText(1, text);
+    StatusBar1->setToolTip(vt::plainToolTip(text));
+    if (!google)
+        return;
+    for (QAction* item : MapProviders1->actions())
+        item->setChecked(item->data().toInt() == 0);
+    FMapBridge->setMap(FMaps.front());
+    enableLayerBoxesOfTheMap();
+    ToolbarButton974Click();
 }
 
 bool TForm1::prepareMapPage(vt::TrackLoadRequest& request)
@@ -168,6 +185,10 @@ bool TForm1::prepareMapPage(vt::TrackLoadRequest& request)
         FHooks.messages(this, vt::MessageKind::Error, QString::fromLatin1(e.what()));
         return false;
     }
+    // Both pages name the start marker in English.
+    const std::string_view english = "\"Start Point\"";
+    if (const auto at = request.mapTemplate.find(english); at != std::string::npos)
+        request.mapTemplate.replace(at, english.size(), vt::scriptString(FLanguage->text("StartPoint")).toStdString());
     if (!request.leafletPage)
         request.apiKey = mapApiKey();
     return true;
@@ -185,8 +206,12 @@ void TForm1::enableLayerBoxesOfTheMap()
     for (QCheckBox* box : {CheckBoxTraffic, CheckBox3, CheckBoxStreeView}) {
         // While a load holds the commands back, Reload is disabled as well.
         box->setEnabled(google && ToolbarButton974->isEnabled());
-        box->setToolTip(google ? QString() : kNeedsGoogleMaps);
+        box->setToolTip(google ? QString() : FLanguage->text("NeedsGoogleMaps"));
     }
+    for (QAction* item : MapProviders1->actions())
+        if (item->data().toInt() == kGoogleEntry)
+            item->setToolTip(item->isEnabled() ? QString()
+                                               : vt::plainToolTip(FLanguage->text("GoogleNeedsKey").arg(QDir::toNativeSeparators(FIniPath))));
 }
 
 // The last step of a load. A section without tuples has no page and keeps the one already shown.
@@ -195,6 +220,7 @@ void TForm1::showRouteOnMap(const std::string& page, const std::string& route)
     if (page.empty())
         return;
     StatusBar1->setPanelText(1, QString());
+    StatusBar1->setToolTip(QString());
     FMapBridge->loadPage(page, route);
 }
 

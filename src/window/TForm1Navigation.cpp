@@ -4,6 +4,7 @@
 #include "CurrentPoint.h"
 #include "HeightChart.h"
 #include "HightColumn.h"
+#include "LanguageLayer.h"
 #include "PanelStatusBar.h"
 #include "PointOnMap.h"
 #include "PointTableModel.h"
@@ -33,7 +34,10 @@ void TForm1::createNavigation()
     connect(BasicChart, &HeightChart::rowRequested, FNavigation, &TableNavigation::selectFromChart);
     connect(BasicChart, &HeightChart::heightLabelText, Label13, &QLabel::setText);
     connect(BasicChart, &HeightChart::zoomTextChanged, ZoomLabel, &QLabel::setText);
-    connect(FNavigation, &TableNavigation::statusPanelText, StatusBar1, &vt::PanelStatusBar::setPanelText);
+    connect(FNavigation, &TableNavigation::rowClicked, this, [this](const QString& lat, const QString& lng) {
+        StatusBar1->setPanelText(0, FLanguage->text("LatPrefix") + lat);
+        StatusBar1->setPanelText(1, FLanguage->text("LngPrefix") + lng);
+    });
 }
 
 void TForm1::ToolbarButton973Click() { BasicChart->increaseZoom(); }

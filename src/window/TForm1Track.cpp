@@ -7,11 +7,12 @@
 #include "LanguageLayer.h"
 #include "LoadIndicator.h"
 #include "LocaleNumbers.h"
+#include "MapBridge.h"
 #include "NetworkProbe.h"
 #include "NumberEdit.h"
 #include "PanelStatusBar.h"
+#include "PlainToolTip.h"
 #include "PointTableModel.h"
-#include "StatusTexts.h"
 #include "Summary.h"
 #include "SummaryMemo.h"
 #include "TrackLoader.h"
@@ -69,7 +70,7 @@ void TForm1::openChosenFile(const QString& fileName)
         const bool haveRows = PointTable->rowCount() > 0;
         CheckBox4->setEnabled(haveRows);
         if (!haveRows)
-            StatusBar1->setPanelText(0, kNoHeightInformation);
+            StatusBar1->setPanelText(0, FLanguage->text("NoHeightInformation"));
     });
 }
 
@@ -92,7 +93,7 @@ void TForm1::ListBox1Click()
     LoadTrack(fileName, [this, fileName] {
         showLoadedFile(fileName);
         if (PointTable->rowCount() == 0)
-            StatusBar1->setPanelText(0, kNoHeightInformation);
+            StatusBar1->setPanelText(0, FLanguage->text("NoHeightInformation"));
     });
 }
 
@@ -115,7 +116,10 @@ void TForm1::showLoadedFile(const QString& fileName)
     StatusBar1->setPanelText(0, QString());
     StatusBar1->setPanelText(1, QString());
     StatusBar1->setPanelText(2, QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
-    rememberOpenedFile(fileName);
+    setWindowTitle(caption(fileName));
+    // A file that gave not one point is not worth opening again.
+    if (FTrack.analysis.tupleCount > 0)
+        rememberOpenedFile(fileName);
 }
 
 // The scan, the analysis and the page assembly run on a worker thread, so
@@ -129,6 +133,7 @@ void TForm1::LoadTrack(const QString& fileName, std::function<void()> afterLoad)
     for (QCheckBox* layer : {CheckBoxTraffic, CheckBoxBicycling, CheckBox3, CheckBoxStreeView})
         layer->setChecked(false);
     Memo2->clearSummary();
+    FSummaryShown = false;
     Label13->clear(); // the height belonged to a point of the track that goes
     BasicChart->clearProfile();
     {
@@ -168,20 +173,17 @@ void TForm1::finishLoadTrack()
     holdBackTrackCommands(false);
 
     const std::function<void()> afterLoad = std::exchange(FAfterLoad, nullptr);
-    if (FTrack.problem) {
-        const auto kind = FTrack.problem.kind == vt::ScanProblem::Kind::Unreadable ? vt::MessageKind::Error
-                                                                                   : vt::MessageKind::Warning;
-        FHooks.messages(this, kind, QString::fromStdString(vt::describeProblem(FTrack.problem, FTrack.fileName(), FTrack.analysis.tupleCount)));
-    }
+    // No route of this file, no route on the map: the previous ride must not
+    // stand under this file's name.
+    if (FTrack.analysis.error || FTrack.analysis.tupleCount == 0)
+        FMapBridge->clearPage();
+    FSummaryShown = false;
+    reportLoadProblem();
     if (FTrack.analysis.error) {
-        FHooks.messages(this, vt::MessageKind::Error, QString::fromStdString(*FTrack.analysis.error));
         emit trackLoaded();
         return;
     }
-    QStringList summary;
-    for (const std::string& line : vt::summaryLines(FTrack, summaryTexts(), vt::userDecimalSeparator()))
-        summary.append(QString::fromStdString(line));
-    Memo2->showSummary(summary, QDir::toNativeSeparators(QFileInfo(vt::fileNameText(FTrack.filePath)).absoluteFilePath()));
+    showSummary();
     showRouteOnMap(loaded.page, loaded.route);
     loaded.page = {}; // the browser holds its own copy
     loaded.route = {};
@@ -220,7 +222,7 @@ void TForm1::showSections()
             text += QStringLiteral("  ") + QString::fromStdString(names[i]);
         auto* entry = new QListWidgetItem(text, ListBox1);
         entry->setData(Qt::UserRole, section);
-        entry->setToolTip(text);
+        entry->setToolTip(vt::plainToolTip(text));
         entry->setSizeHint(QSize(0, vt::design::px(17)));
         widest = std::max(widest, ListBox1->fontMetrics().horizontalAdvance(text));
     }
@@ -230,8 +232,40 @@ void TForm1::showSections()
     Panel7->setVisible(ListBox1->count() >= 2);
 }
 
-// The summary's labels in the current language.
-vt::SummaryTexts TForm1::summaryTexts() const
+// What went wrong in a load: the scan's problem and a coordinate that is no
+// number; when neither, a file that held no point where it was asked for.
+void TForm1::reportLoadProblem()
 {
-    return FLanguage->summaryTexts();
+    const QString file = QString::fromStdString(FTrack.fileName());
+    if (FTrack.problem) {
+        const auto kind = FTrack.problem.kind == vt::ScanProblem::Kind::Unreadable ? vt::MessageKind::Error
+                                                                                   : vt::MessageKind::Warning;
+        FHooks.messages(this, kind, QString::fromStdString(vt::describeProblem(FTrack.problem, FTrack.fileName(),
+            FTrack.analysis.tupleCount, FLanguage->texts().problemTexts())));
+    }
+    if (FTrack.analysis.error) {
+        const auto text = vt::conversionErrorText(*FTrack.analysis.error);
+        FHooks.messages(this, vt::MessageKind::Error, text ? FLanguage->text("NotANumber").arg(QString::fromStdString(std::string(*text)))
+                                                           : QString::fromStdString(*FTrack.analysis.error));
+    } else if (!FTrack.problem && FTrack.analysis.tupleCount == 0) {
+        FHooks.messages(this, vt::MessageKind::Warning, FTrack.capture.sections.empty()
+                ? FLanguage->text("NoSection").arg(file)
+                : FLanguage->text("NoPoints").arg(file, QString::number(FTrack.capture.FSection)));
+    }
+}
+
+// The summary of the loaded track in the current language, with what the
+// distance left out under it.
+void TForm1::showSummary()
+{
+    const vt::SummaryTexts texts = FLanguage->texts().summaryTexts();
+    const char separator = vt::userDecimalSeparator();
+    QStringList summary;
+    for (const std::string& line : vt::summaryLines(FTrack, texts, separator))
+        summary.append(QString::fromStdString(line));
+    if (const std::string leftOut = vt::leftOutLine(FTrack, texts, separator); !leftOut.empty())
+        summary.append(QString::fromStdString(leftOut));
+    Memo2->showSummary(summary, QDir::toNativeSeparators(QFileInfo(vt::fileNameText(FTrack.filePath)).absoluteFilePath()));
+    fitChartBand();
+    FSummaryShown = true;
 }

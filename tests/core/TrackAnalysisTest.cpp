@@ -71,6 +71,32 @@ TEST(TrackAnalysis, WorkedExamples)
     }
 }
 
+// The guard against GPS jumps leaves steps over 1 km out of the distance and
+// says how many and how long they were; a step of exactly 1 km still counts.
+TEST(TrackAnalysis, StepsOverOneKilometreAreCountedAsLeftOut)
+{
+    struct Case {
+        const char* text;
+        std::size_t steps;
+        const char* leftOutKm;
+        const char* km;
+    };
+    const Case cases[] = {
+        {"8.5,47.3,100 8.5001,47.3,100", 0, "0.00", "0.01"},
+        // Two points 1.35 km apart, and back: the planned route of the report.
+        {"8.5,47.3,100 8.5,47.31215,100 8.5,47.3,100", 2, "2.70", "0.00"},
+        {"8.5,47.3,100 8.5,47.3108,100 8.5,47.3109,100", 1, "1.20", "0.01"},
+        {"8.5,47.3,0 8.6,47.3,0", 1, "7.56", "0.00"},
+        {"400,95,10 401,95,20", 1, "9.73", "0.00"},
+    };
+    for (const Case& c : cases) {
+        const vt::TrackAnalysis a = vt::analyseTrack(c.text, 1.5);
+        EXPECT_EQ(a.leftOutSteps, c.steps) << c.text;
+        EXPECT_EQ(f(a.leftOutMetres / 1000), c.leftOutKm) << c.text;
+        EXPECT_EQ(f(a.FTotalDistance / 1000), c.km) << c.text;
+    }
+}
+
 TEST(TrackAnalysis, ChartHeightsAreTheRoundedRowHeights)
 {
     const vt::TrackAnalysis a = vt::analyseTrack("8.5,47.3,100.004 8.5001,47.3,-3 8.5002,47.3,100.126", 1.5);

@@ -40,9 +40,11 @@ TEST_F(WindowTest, CalcShowsTheEstimateOfTheRide)
         {1, false, "30", "60", "35", "140", "0", "45", "396.31"},
         {0, true, "30", "75", "50", "140", "2", "0", "1458.89"},
         // Below an edit's limits, or empty, it counts as its lowest value
-        // (age, weight and heart rate 1, VO2max and minutes 0).
-        {0, false, "0", "0", "0", "0", "1", "0", "-775.32"},
-        {0, false, "", "", "", "", "1", "", "-775.32"},
+        // (age, weight and heart rate 1, VO2max and minutes 0); the
+        // equations then fall below 0 (-775.32), which shows as 0.
+        {0, false, "0", "0", "0", "0", "1", "0", "0.00"},
+        {0, false, "", "", "", "", "1", "", "0.00"},
+        {0, false, "40", "70", "35", "50", "1", "0", "0.00"},
         {0, false, "40", "70", "99", "150", "1", "0", "882.25"}, // VO2max ignored unless asked for
         {-1, false, "30", "60", "35", "140", "0", "45", "396.31"}, // nothing selected: women
     };
@@ -53,6 +55,7 @@ TEST_F(WindowTest, CalcShowsTheEstimateOfTheRide)
         enter(panel, ride);
         QTest::mouseClick(panel.Button1, Qt::LeftButton);
         EXPECT_EQ(panel.Label8->text(), ride.shown) << ride.heartRate << " bpm, " << ride.hours << " h " << ride.minutes;
+        EXPECT_EQ(panel.Label8->toolTip().isEmpty(), ride.shown != QLatin1String("0.00"));
     }
 }
 
@@ -96,6 +99,8 @@ TEST_F(WindowTest, NumberEditsRefuseWhatIsNoNumber)
         const char* kept;
     } cases[] = {
         {w.GroupBox1->WeightEdit, "7a2.5x", "72.5"},
+        {w.GroupBox1->AgeEdit, "abc", ""},
+        {w.GroupBox1->HartRateEdit, "1x5e0", "150"},
         {w.GroupBox1->WeightEdit, "1.2.3", "1.23"},
         {w.GroupBox1->DurationEdit, "2.5", "25"},
         {w.JvValidateEdit2, "2.25", "2.2"}, // the resolution takes one decimal

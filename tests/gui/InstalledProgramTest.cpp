@@ -1,3 +1,4 @@
+#include "PlainToolTip.h"
 #include "ProgramFolders.h"
 #include "SettingsFile.h"
 #include "TAboutBox.h"
@@ -170,7 +171,24 @@ TEST_F(InstalledProgram, WindowFindsItsLanguagesAndGuide)
     w.About1->trigger();
     EXPECT_EQ(guide, file(QStringLiteral("share/velotrace/Velotrace.html")));
     EXPECT_TRUE(QFileInfo(guide).isFile());
-    EXPECT_EQ(settings, iniPath());
+    EXPECT_EQ(settings, vt::plainToolTip(iniPath()));
+}
+
+// The licence is declared where packagers look: the metainfo and the
+// machine-readable copyright file, which names each bundled script's licence.
+TEST_F(InstalledProgram, DeclaresItsLicence)
+{
+    const auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    EXPECT_TRUE(read(file("share/metainfo/" + appId + ".metainfo.xml")).contains("<project_license>GPL-3.0-or-later</project_license>"));
+    const QString copyright = read(file("share/doc/velotrace/copyright"));
+    EXPECT_TRUE(copyright.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+    for (const char* part : {"Files: *\nCopyright: 2026 Velotrace Project <velotrace@example.org>\nLicense: GPL-3.0-or-later",
+             "Files: web/node_modules/leaflet/*", "License: BSD-2-Clause", "Files: web/node_modules/google-maps-infobox/*",
+             "License: MIT", "Files: web/node_modules/js-info-bubble/*", "License: Apache-2.0"})
+        EXPECT_TRUE(copyright.contains(QLatin1String(part))) << part;
 }
 
 // Started as from the menu with a file, the installed window keeps its

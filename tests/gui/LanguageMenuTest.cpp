@@ -103,7 +103,7 @@ TEST_F(LanguageMenu, BackToTheBuiltInLanguageRestoresEveryDesignText)
     EXPECT_EQ(w.ToolbarButton976->toolTip(), "Zoom verkleinern");
     EXPECT_EQ(w.PageControl2->tabText(1), "Kalorienrechner");
     EXPECT_EQ(w.Map1->title(), "Karte");
-    EXPECT_EQ(w.CheckBoxTraffic->toolTip(), "Needs Google Maps") << "the hint of the map without Google stays";
+    EXPECT_EQ(w.CheckBoxTraffic->toolTip(), "Nur mit Google Maps") << "the hint of the map without Google follows";
     EXPECT_EQ(w.Memo3->document()->findBlockByNumber(1).text(), "----------------------") << "lines without words stay";
 
     choose(w, 0);
@@ -117,11 +117,10 @@ TEST_F(LanguageMenu, IgnoredLabelsKeepTheirTexts)
     TForm1& w = openWindow();
     w.Label13->setText("412.50");
     w.ZoomLabel->setText("115%");
-    w.OpenDialog1->setWindowTitle("Open");
     choose(w, 1);
     EXPECT_EQ(w.Label13->text(), "412.50");
     EXPECT_EQ(w.ZoomLabel->text(), "115%");
-    EXPECT_EQ(w.OpenDialog1->windowTitle(), "Open");
+    EXPECT_EQ(w.OpenDialog1->windowTitle(), "Öffnen") << "the dialogs' titles are the program's own texts";
     EXPECT_EQ(w.Label12->text(), "Auflösung");
     choose(w, 0);
     EXPECT_EQ(w.Label13->text(), "412.50");
@@ -157,8 +156,9 @@ TEST_F(LanguageMenu, UnwritableSettingsAreReportedAndTheLanguageStays)
     choose(w, 1);
     EXPECT_EQ(w.OpenFile1->text(), "Datei öffnen");
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages[0].text, "Unable to write to " + QDir::toNativeSeparators(iniPath())
-            + ": it is not a regular file of at most 1 MiB");
+    // Said in the language just chosen, with the reason.
+    EXPECT_EQ(messages[0].text, QDir::toNativeSeparators(iniPath())
+            + " kann nicht geschrieben werden: it is not a regular file of at most 1 MiB");
 }
 
 } // namespace

@@ -344,6 +344,29 @@ TEST_F(LeafletMap, RowCallsPanWithoutZoomingAndMoveTheHeightBox)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// A view fitted to the route stays fitted when the pane changes its size (the
+// window resized); once the rider moved the map, a resize leaves it be.
+TEST_F(LeafletMap, TheFittedRouteIsFittedAgainAfterAResize)
+{
+    load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));
+    const QString fitted = QStringLiteral("map.getBounds().contains(routeLine.getBounds())");
+    const QString zoom = QStringLiteral("map.getZoom()");
+    const int bigZoom = js(zoom).toInt();
+    view.resize(160, 120);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return js(zoom).toInt() < bigZoom; }, 5000)) << "no refit after shrinking";
+    EXPECT_EQ(js(fitted), true);
+    view.resize(800, 600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return js(zoom).toInt() == bigZoom; }, 5000)) << "no refit after growing";
+    EXPECT_EQ(js(fitted), true);
+
+    for (const QString& call : vt::showRowCalls("47.3804", "8.5404", QStringLiteral("412")))
+        bridge.runScript(call);
+    js(QStringLiteral("map.setZoom(18, {animate: false})"));
+    view.resize(400, 300);
+    QTest::qWait(500);
+    EXPECT_EQ(js(zoom), 18);
+}
+
 TEST_F(LeafletMap, BicyclingAsksForTheOverlayAndTheBoxesWithoutCounterpartDoNothing)
 {
     load(leafletPageAndRouteOf(fixture("map-every-tuple.kml")));

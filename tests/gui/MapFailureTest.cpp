@@ -6,7 +6,10 @@
 #include "MapScriptCalls.h"
 #include "MapTestSupport.h"
 #include "PanelStatusBar.h"
+#include "PlainToolTip.h"
+#include "SettingsFile.h"
 
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QTableView>
@@ -94,7 +97,18 @@ TEST_F(MapFailureWindow, StatusBarSaysWhyAndTheStrollGoesOnWithoutBoxes)
     QSignalSpy failed(w.FMapBridge, &vt::MapBridge::mapFailed);
     openAndWait(w, fixture("window-two-tuples.kml"));
     ASSERT_TRUE(failed.wait(30000));
-    EXPECT_EQ(w.StatusBar1->panelText(1), QStringLiteral("The map could not be loaded: ") + kApiFailure);
+    online = false; // the street map that stands in asks for no tile
+    // OpenStreetMap stands in at once, for this run; the reason is in full in the tool tip.
+    const QString why = QStringLiteral("Google Maps could not be loaded, OpenStreetMap is shown: ") + kApiFailure;
+    EXPECT_EQ(w.StatusBar1->panelText(1), why);
+    EXPECT_EQ(w.StatusBar1->toolTip(), vt::plainToolTip(why));
+    ASSERT_TRUE(w.FMapBridge->map());
+    EXPECT_EQ(w.FMapBridge->map()->name, QStringLiteral("OpenStreetMap"));
+    EXPECT_TRUE(w.MapProviders1->checkedAction()->objectName() == QLatin1String("MapOpenStreetMap"));
+    EXPECT_EQ(vt::SettingsFile(iniPath()).readMapProvider(), QString());
+    waitForLoad(w);
+    QSignalSpy drawn(w.FMapBridge, &vt::MapBridge::documentCompleted);
+    ASSERT_TRUE(w.FMapBridge->hasMapWindow() || drawn.wait(30000));
 
     w.CheckBox4->click();
     w.ListView1->setCurrentIndex(w.ListView1->model()->index(1, 0));

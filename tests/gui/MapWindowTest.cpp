@@ -2,6 +2,7 @@
 
 #include "MapBridge.h"
 #include "MapTestSupport.h"
+#include "PanelStatusBar.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -115,19 +116,24 @@ TEST_F(MapWindowTest, OfflineTheTableFillsAndTheMapIsLeftAlone)
     EXPECT_TRUE(mapErrors.isEmpty());
 }
 
-TEST_F(MapWindowTest, SectionWithoutTuplesKeepsThePageShown)
+// The summary shows no ride, so the map shows none: the route of the
+// section before does not stay under it, and calls reach no page.
+TEST_F(MapWindowTest, SectionWithoutTuplesShowsNoRoute)
 {
     TForm1& w = openMapWindow();
     loadingPage(window->FMapBridge, [&] { w.openTrackFile(fixture("map-empty-section.kml")); });
-    const QByteArray shown = w.FMapBridge->pageStream();
-    QSignalSpy started(w.WebBrowser1->page(), &QWebEnginePage::loadStarted);
+    ASSERT_TRUE(w.FMapBridge->hasMapWindow());
+    QSignalSpy finished(w.WebBrowser1->page(), &QWebEnginePage::loadFinished);
     w.ListBox1->setCurrentRow(1);
     w.ListBox1Click();
     waitForLoad(w);
     EXPECT_EQ(w.FTrack.capture.FSection, 2);
-    EXPECT_FALSE(started.wait(1000));
-    EXPECT_EQ(w.FMapBridge->pageStream(), shown);
-    EXPECT_EQ(record()["page"], 1);
+    EXPECT_FALSE(w.FMapBridge->hasMapWindow());
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_FALSE(w.FMapBridge->pageStream().contains("google.maps"));
+    EXPECT_EQ(w.StatusBar1->panelText(1), QString()) << "an empty pane is no failure of the map";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "map-empty-section.kml holds no points in section 2.");
 }
 
 TEST_F(MapWindowTest, ApiKeyFromTheSettingsJoinsTheLoaderAddress)

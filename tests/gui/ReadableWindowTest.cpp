@@ -7,6 +7,7 @@
 #include "HeightChart.h"
 #include "NumberEdit.h"
 #include "PanelStatusBar.h"
+#include "PlainToolTip.h"
 #include "RadioGroup.h"
 #include "SummaryMemo.h"
 
@@ -100,7 +101,7 @@ TEST_F(ReadableWindow, TheSummaryShowsAllItsLinesUnwrapped)
         const QStringList lines = memo.toPlainText().split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), vt::SummaryMemo::kLines);
         EXPECT_TRUE(lines[0].contains(QStringLiteral("…")) && lines[0].endsWith(QLatin1String(".kml"))) << lines[0].toStdString();
-        EXPECT_EQ(memo.toolTip(), QDir::toNativeSeparators(ride));
+        EXPECT_EQ(memo.toolTip(), vt::plainToolTip(QDir::toNativeSeparators(ride)));
 
         const QFontMetrics metrics(memo.font());
         EXPECT_GE(memo.sizeHint().height(), vt::SummaryMemo::kLines * metrics.lineSpacing());

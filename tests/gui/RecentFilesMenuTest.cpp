@@ -1,3 +1,4 @@
+#include "PlainToolTip.h"
 #include "WindowTest.h"
 
 #include "CalculatorPanel.h"
@@ -53,7 +54,7 @@ TEST_F(RecentFiles, OpenedFilesComeFirstAndTheTitleNamesTheOpenOne)
     openAndWait(w, fixture("window-two-tuples.kml"));
     EXPECT_EQ(w.windowTitle(), "window-two-tuples.kml - " + program);
     EXPECT_EQ(recentItems(w), (std::vector<Item>{{"&1 window-two-tuples.kml", true}, {"&2 window-three-sections.kml", true}}));
-    EXPECT_EQ(w.FRecentFiles->fileItems().constFirst()->toolTip(), fixture("window-two-tuples.kml"));
+    EXPECT_EQ(w.FRecentFiles->fileItems().constFirst()->toolTip(), vt::plainToolTip(fixture("window-two-tuples.kml")));
 
     // A file that did not load is not remembered.
     openAndWait(w, fixture("window-bad-longitude.kml"));

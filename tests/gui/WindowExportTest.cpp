@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -48,7 +50,9 @@ void answerSaveDialog(TForm1& w, const QString& file, DialogAnswer& answer)
                 box->button(QMessageBox::Yes)->click();
             }
         });
-        w.SaveDialog1->selectFile(file);
+        // Typed over the proposed name, as a rider does (selectFile leaves
+        // the name of a shown dialog's focused edit alone).
+        w.SaveDialog1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(file);
         static_cast<QDialog*>(w.SaveDialog1)->accept(); // as the Save button does
     });
 }
@@ -169,6 +173,46 @@ TEST_F(WindowExport, DamagedTrackIsSavedWithAWarning)
     EXPECT_EQ(messages[0].kind, vt::MessageKind::Warning);
     EXPECT_EQ(messages[0].text, track + " is damaged at line 1, column 63: the 2 points before it are shown.");
     EXPECT_EQ(readAll(target("ride.csv")), "8.5,47.3,410\r\n8.6,47.4,415");
+}
+
+} // namespace
+
+namespace {
+
+// What the save dialog proposed when it showed; the dialog is cancelled.
+QString proposal(TForm1& w)
+{
+    QString proposed;
+    QTimer::singleShot(0, &w, [&w, &proposed] {
+        proposed = w.SaveDialog1->selectedFiles().value(0);
+        w.SaveDialog1->reject();
+    });
+    w.ToolbarButton975->click();
+    return proposed;
+}
+
+// The dialog proposes the ride's own name, first beside the track and then
+// in the folder the last export went to, also after a restart.
+TEST_F(WindowExport, ProposesTheRidesNameInTheLastFolderUsed)
+{
+    online = false; // the map pane plays no part here
+    {
+        TForm1& w = openWindow();
+        openAndWait(w, fixture("export-two-tuples.kml"));
+        EXPECT_EQ(proposal(w), fixture("export-two-tuples.csv"));
+
+        DialogAnswer answer;
+        answerSaveDialog(w, target("kept.csv"), answer);
+        w.ToolbarButton975->click();
+        ASSERT_TRUE(QFileInfo(target("kept.csv")).isFile());
+        openAndWait(w, fixture("export-three-sections.kml"));
+        EXPECT_EQ(proposal(w), target("export-three-sections.csv"));
+        w.close();
+    }
+    window.reset();
+    TForm1& again = openWindow();
+    openAndWait(again, fixture("export-single.kml"));
+    EXPECT_EQ(proposal(again), target("export-single.csv"));
 }
 
 } // namespace
