@@ -8,6 +8,7 @@
 #include "PanelStatusBar.h"
 #include "PointTableModel.h"
 #include "FileNameText.h"
+#include "FileReplace.h"
 #include "SettingsFile.h"
 #include "TAboutBox.h"
 #include "UserMessage.h"

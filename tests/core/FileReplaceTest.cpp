@@ -139,7 +139,8 @@ TEST_F(FileReplace, WhatCannotBeKeptIsRefused)
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     EXPECT_EQ(vt::replaceFileContents(file.string(), "new"), vt::kReadOnly);
     EXPECT_EQ(vt::fileErrorText(vt::kReadOnly), "File access denied");
-    EXPECT_EQ(vt::saveFailureReason(vt::kReadOnly), "it is read-only");
+    EXPECT_EQ(vt::saveFailureName(vt::kReadOnly), nullptr); // the window then shows the reason below
+    EXPECT_EQ(vt::replaceFailureText(vt::kReadOnly), "it is read-only");
     EXPECT_EQ(readBytes(file), "old");
     EXPECT_EQ(fs::directory_iterator(dir_)->path().filename(), "ride.csv");
 }

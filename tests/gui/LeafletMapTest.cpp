@@ -397,15 +397,23 @@ TEST_F(LeafletMap, EachBaseMapBringsItsTilesAndItsAttribution)
         const char* host;
         const char* attribution;
     } maps[] = {
+        {vt::builtInMaps()[0], "^https://tile\\.openstreetmap\\.org/\\d+/\\d+/\\d+\\.png$", "OpenStreetMap contributors"},
         {vt::builtInMaps()[1], "^https://[abc]\\.tile-cyclosm\\.openstreetmap\\.fr/cyclosm/\\d+/\\d+/\\d+\\.png$", "CyclOSM"},
         {vt::builtInMaps()[2], "^https://[abc]\\.tile\\.opentopomap\\.org/\\d+/\\d+/\\d+\\.png$", "OpenTopoMap"},
-        {vt::builtInMaps()[0], "^https://tile\\.openstreetmap\\.org/\\d+/\\d+/\\d+\\.png$", "OpenStreetMap contributors"},
     };
+    // The page opens on the first; a map shown before would come from the cache.
     for (const auto& m : maps) {
-        tiles.asked.clear();
-        bridge.setMap(m.map);
+        if (&m != maps) {
+            // The last map's tiles still on their way would be counted for the next.
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return js(QStringLiteral("document.querySelectorAll('img.leaflet-tile:not(.leaflet-tile-loaded)').length === 0")).toBool();
+            }, 20000));
+            tiles.asked.clear();
+            bridge.setMap(m.map);
+        }
         waitForTilesOf(QRegularExpression(QLatin1String(m.host)));
-        EXPECT_EQ(tiles.asked.filter(QRegularExpression(QLatin1String(m.host))), tiles.asked) << m.host;
+        EXPECT_EQ(tiles.asked.filter(QRegularExpression(QLatin1String(m.host))).size(), tiles.asked.size())
+            << m.host << ": " << tiles.asked.join(u' ').toStdString();
         const QString attribution = js(QStringLiteral("document.querySelector('.leaflet-control-attribution').textContent")).toString();
         EXPECT_TRUE(attribution.contains(QLatin1String(m.attribution))) << attribution.toStdString();
         EXPECT_EQ(js(QStringLiteral("(function(){var n=0;map.eachLayer(function(l){if(l instanceof L.TileLayer)n++;});return n;})()")), 1);
