@@ -78,6 +78,11 @@ std::string describeProblem(const ScanProblem& problem, const std::string& path,
         return "Cannot read " + path + ": " + problem.message;
     case ScanProblem::Kind::NotWellFormed:
         return damagedMessage(problem, path, pointsShown);
+    case ScanProblem::Kind::Damaged:
+        return path + " is damaged: " + problem.message + ". "
+            + (pointsShown == 0       ? std::string("Nothing of it can be shown.")
+                  : pointsShown == 1 ? std::string("The 1 point read is shown.")
+                                     : "The " + withThousands(pointsShown) + " points read are shown.");
     case ScanProblem::Kind::Refused:
         return path + " is not read beyond line " + std::to_string(problem.line) + ", column "
             + std::to_string(problem.column) + ": " + problem.message + ".";
