@@ -6,6 +6,7 @@
 #include "LanguageLayer.h"
 #include "LoadIndicator.h"
 #include "LocaleNumbers.h"
+#include "MapBridge.h"
 #include "NetworkProbe.h"
 #include "NumberEdit.h"
 #include "PanelStatusBar.h"
@@ -147,6 +148,7 @@ void TForm1::LoadTrack(const QString& fileName, std::function<void()> afterLoad)
     request.cores = FHooks.cores;
     // The previous track goes now, so two big tracks never share the memory.
     FTrack = vt::Track{};
+    FMapBridge->releaseRoute();
     FTrack.capture.FSection = request.section;
     FTrack.filePath = request.path;
 
