@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -59,11 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vt::AnalysisOptions options;
     if (!asFile)
         options.cores = 1;
-    std::size_t sectionsSeen = 1;
+    std::size_t sectionsOf[] = {1, 1, 1}; // what each reader found
     for (const int section : {1, 2, 3}) {
-        // Past the document's sections a reader captures nothing new.
-        if (!asFile && std::size_t(section) > sectionsSeen)
-            break;
         vt::Track track;
         if (asFile) {
             track.capture.FSection = section;
@@ -73,13 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         using Reader = vt::ScanProblem (*)(const vt::XmlDocument&, vt::SectionCapture&);
         const Reader readers[] = {[](const vt::XmlDocument& d, vt::SectionCapture& c) { return vt::readKml(d, c); },
             [](const vt::XmlDocument& d, vt::SectionCapture& c) { return vt::readGpx(d, c); }, &vt::readTcx};
-        for (const Reader read : readers) {
+        for (std::size_t r = 0; r < std::size(readers); ++r) {
+            // Past its sections a reader captures nothing new.
+            if (!asFile && std::size_t(section) > sectionsOf[r])
+                continue;
             vt::SectionCapture capture;
             capture.FSection = section;
-            read(inMemory, capture);
+            readers[r](inMemory, capture);
             if (capture.sections.size() != capture.sectionNames.size())
                 std::abort();
-            sectionsSeen = std::max(sectionsSeen, capture.sections.size());
+            sectionsOf[r] = std::max(sectionsOf[r], capture.sections.size());
             const vt::TrackAnalysis a = vt::analyseTrack(capture.FCoordText, 1.5, options);
             matched = matched || (track.capture.FCoordText == capture.FCoordText && sameAnalysis(track.analysis, a));
         }
