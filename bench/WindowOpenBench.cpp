@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace {
 
@@ -85,6 +86,49 @@ void BM_OpenInWindow(benchmark::State& state)
     state.counters["peak_MB"] = vt::bench::processMemoryMB("VmHWM");
 }
 BENCHMARK(BM_OpenInWindow)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Writing 5 there starts the process's peak memory (VmHWM) afresh.
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Reload (F5) of the ride the window shows, against its first open in the same
+// window: the time of each and the peak memory each reached.
+void BM_ReloadInWindow(benchmark::State& state)
+{
+    const QString path = QString::fromStdString(vt::bench::ridePath(std::size_t(state.range(0))));
+    const QTemporaryDir settings;
+    vt::WindowHooks hooks;
+    hooks.online = [] { return false; };
+    hooks.messages = vt::bench::warnMessage;
+    TForm1 window(settings.filePath(QStringLiteral("velotrace.ini")), hooks);
+    window.show();
+    QCoreApplication::processEvents();
+    resetPeakMemory();
+    QElapsedTimer clock;
+    clock.start();
+    vt::bench::openAndWait(window, path);
+    const double openMs = double(clock.elapsed());
+    const double openPeak = vt::bench::processMemoryMB("VmHWM");
+    waitForBrowser(window);
+    double reloadPeak = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        QEventLoop loaded;
+        QObject::connect(&window, &TForm1::trackLoaded, &loaded, &QEventLoop::quit);
+        window.ToolbarButton974Click();
+        if (window.isLoading())
+            loaded.exec();
+        reloadPeak = std::max(reloadPeak, vt::bench::processMemoryMB("VmHWM"));
+        state.PauseTiming();
+        waitForBrowser(window);
+        state.ResumeTiming();
+    }
+    state.counters["open_ms"] = openMs;
+    state.counters["open_peak_MB"] = openPeak;
+    state.counters["reload_peak_MB"] = reloadPeak;
+    state.counters["peak_ratio"] = reloadPeak / openPeak;
+    state.counters["rss_MB"] = vt::bench::processMemoryMB("VmRSS");
+}
+BENCHMARK(BM_ReloadInWindow)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -1,6 +1,8 @@
-// Arbitrary documents through every XML reader and the analysis, in memory,
-// and once as a file load (whose KML or GPX analysis runs beside the scan),
-// which must capture what one of them captured and analyse it alike.
+// Arbitrary documents through every XML reader and the analysis, in memory.
+// A share of them is also loaded as a file (whose KML or GPX analysis runs
+// beside the scan, on a thread of its own), which must capture what one of
+// the readers captured and analyse it alike: that load costs more than all
+// the rest, so it runs on one input in kFileShare.
 #include "Track.h"
 #include "TrackAnalysis.h"
 #include "TrackReader.h"
@@ -11,9 +13,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
+
+constexpr std::size_t kFileShare = 16;
 
 // The file a load reads, in TMPDIR (memory when scripts/fuzz runs it).
 const std::string& documentPath()
@@ -40,30 +46,46 @@ bool sameAnalysis(const vt::TrackAnalysis& a, const vt::TrackAnalysis& b)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view document(reinterpret_cast<const char*>(data), size);
-    FILE* file = std::fopen(documentPath().c_str(), "wb");
-    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
-        std::abort();
+    // The same inputs every run, so a finding reproduces.
+    const bool asFile = std::hash<std::string_view>{}(document) % kFileShare == 0;
+    if (asFile) {
+        FILE* file = std::fopen(documentPath().c_str(), "wb");
+        if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
+            std::abort();
+    }
 
     const vt::XmlDocument inMemory = [&](vt::XmlScanner& scanner) { return scanner.scanText(document); };
+    // Compared with the load's, the analysis runs as the load's does; else on
+    // one thread (fuzz_analysis compares that with more).
+    vt::AnalysisOptions options;
+    if (!asFile)
+        options.cores = 1;
+    std::size_t sectionsOf[] = {1, 1, 1}; // what each reader found
     for (const int section : {1, 2, 3}) {
         vt::Track track;
-        track.capture.FSection = section;
-        track.load(documentPath(), 1.5);
+        if (asFile) {
+            track.capture.FSection = section;
+            track.load(documentPath(), 1.5);
+        }
         bool matched = false;
         using Reader = vt::ScanProblem (*)(const vt::XmlDocument&, vt::SectionCapture&);
         const Reader readers[] = {[](const vt::XmlDocument& d, vt::SectionCapture& c) { return vt::readKml(d, c); },
             [](const vt::XmlDocument& d, vt::SectionCapture& c) { return vt::readGpx(d, c); }, &vt::readTcx};
-        for (const Reader read : readers) {
+        for (std::size_t r = 0; r < std::size(readers); ++r) {
+            // Past its sections a reader captures nothing new.
+            if (!asFile && std::size_t(section) > sectionsOf[r])
+                continue;
             vt::SectionCapture capture;
             capture.FSection = section;
-            read(inMemory, capture);
+            readers[r](inMemory, capture);
             if (capture.sections.size() != capture.sectionNames.size())
                 std::abort();
-            const vt::TrackAnalysis a = vt::analyseTrack(capture.FCoordText, 1.5);
+            sectionsOf[r] = std::max(sectionsOf[r], capture.sections.size());
+            const vt::TrackAnalysis a = vt::analyseTrack(capture.FCoordText, 1.5, options);
             matched = matched || (track.capture.FCoordText == capture.FCoordText && sameAnalysis(track.analysis, a));
         }
         // A zip is read as KMZ, from the KML inside it.
-        if (!matched && !document.starts_with("PK"))
+        if (asFile && !matched && !document.starts_with("PK"))
             std::abort();
     }
     return 0;

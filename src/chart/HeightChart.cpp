@@ -100,7 +100,8 @@ void HeightChart::setProfile(const std::vector<double>& heights)
 
 void HeightChart::clearProfile()
 {
-    Series1->data()->clear();
+    // clear() would keep the old profile's memory through the next load.
+    Series1->data()->set(QVector<QCPGraphData>());
     mSavedRanges.reset();
     replot();
 }

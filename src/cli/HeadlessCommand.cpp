@@ -47,8 +47,9 @@ std::optional<int> parseInt(const std::string& text)
     return value;
 }
 
-// Empty when the arguments are not a valid request.
-std::optional<Request> parse(const std::vector<std::string>& args)
+// Empty when the arguments are not a valid request; problem then says why
+// when the usage alone would not.
+std::optional<Request> parse(const std::vector<std::string>& args, std::string& problem)
 {
     Request request;
     bool fileSeen = false;
@@ -74,8 +75,10 @@ std::optional<Request> parse(const std::vector<std::string>& args)
         } else if (a == "--resolution" && hasValue) {
             // A negative step would count every descent as climb.
             const auto r = parseNumber(args[++i]);
-            if (!r || !std::isfinite(*r) || *r < 0)
+            if (!r || !std::isfinite(*r) || *r < 0) {
+                problem = "--resolution " + args[i] + ": the climb resolution is a number of metres, 0 or more";
                 return std::nullopt;
+            }
             request.resolution = *r;
         } else if (!a.starts_with("--") && !fileSeen) {
             request.file = a;
@@ -142,8 +145,11 @@ bool isHeadlessRequest(const std::vector<std::string>& args)
 
 int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    const auto request = parse(args);
+    std::string problem;
+    const auto request = parse(args, problem);
     if (!request) {
+        if (!problem.empty())
+            err << "velotrace: " << problem << '\n';
         err << kUsageText;
         return kUsage;
     }

@@ -23,6 +23,8 @@ const Member<ProblemTexts> ProblemMembers[] = {
     {"NotXml", &ProblemTexts::NotXml}, {"UnknownEncoding", &ProblemTexts::UnknownEncoding},
     {"Damaged", &ProblemTexts::Damaged}, {"NothingShown", &ProblemTexts::NothingShown},
     {"OnePointShown", &ProblemTexts::OnePointShown}, {"PointsShown", &ProblemTexts::PointsShown},
+    {"DamagedWhole", &ProblemTexts::DamagedWhole}, {"NothingRead", &ProblemTexts::NothingRead},
+    {"OnePointRead", &ProblemTexts::OnePointRead}, {"PointsRead", &ProblemTexts::PointsRead},
     {"Refused", &ProblemTexts::Refused}, {"Where", &ProblemTexts::Where},
 };
 

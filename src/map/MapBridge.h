@@ -64,6 +64,11 @@ public:
     // The "On" or "Off" call of a layer box.
     void switchLayer(MapLayer layer, bool on);
 
+    // Lets go of the route data when a load begins: the shown page has read
+    // it (one still reading it shows no line until the next page comes), and
+    // the next page brings its own.
+    void releaseRoute() { m_routeStream = {}; }
+
     bool hasMapWindow() const { return !FMapWindow.isNull(); }
     const QByteArray& pageStream() const { return FPageStream; }
     MapRequestGuard* requestGuard() const { return m_guard; }

@@ -81,6 +81,11 @@ std::string describeProblem(const ScanProblem& problem, const std::string& path,
         return fillIn(texts.Unreadable, {path, problem.message});
     case ScanProblem::Kind::NotWellFormed:
         return damagedMessage(problem, path, pointsShown, texts);
+    case ScanProblem::Kind::Damaged:
+        return fillIn(texts.DamagedWhole, {path, problem.message,
+            pointsShown == 0       ? texts.NothingRead
+                : pointsShown == 1 ? texts.OnePointRead
+                                   : fillIn(texts.PointsRead, {withThousands(pointsShown)})});
     case ScanProblem::Kind::Refused:
         return fillIn(texts.Refused,
             {path, fillIn(texts.Where, {std::to_string(problem.line), std::to_string(problem.column)}), problem.message});

@@ -37,6 +37,10 @@ struct ProblemTexts {
     std::string NothingShown = "nothing before it can be shown.";
     std::string OnePointShown = "the 1 point before it is shown.";
     std::string PointsShown = "the %1 points before it are shown.";
+    std::string DamagedWhole = "%1 is damaged: %2. %3";         // a damage found only at the end
+    std::string NothingRead = "Nothing of it can be shown.";
+    std::string OnePointRead = "The 1 point read is shown.";
+    std::string PointsRead = "The %1 points read are shown.";
     std::string Refused = "%1 is not read beyond %2: %3.";      // %3 the limit
     std::string Where = "line %1, column %2";
 };

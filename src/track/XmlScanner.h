@@ -11,7 +11,9 @@ namespace vt {
 struct ScanProblem {
     // Refused: the document went beyond a limit that keeps the time bounded
     // (message says which); what came before is kept, as for NotWellFormed.
-    enum class Kind { None, Unreadable, NotWellFormed, Refused };
+    // Damaged: an archive's member failed its check (message says how); what
+    // was unpacked before is read.
+    enum class Kind { None, Unreadable, NotWellFormed, Refused, Damaged };
     Kind kind = Kind::None;
     std::string message; // for the user, without the file name
     unsigned long line = 0;

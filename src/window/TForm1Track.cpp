@@ -152,6 +152,7 @@ void TForm1::LoadTrack(const QString& fileName, std::function<void()> afterLoad)
     request.cores = FHooks.cores;
     // The previous track goes now, so two big tracks never share the memory.
     FTrack = vt::Track{};
+    FMapBridge->releaseRoute();
     FTrack.capture.FSection = request.section;
     FTrack.filePath = request.path;
 

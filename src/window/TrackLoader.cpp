@@ -6,6 +6,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <malloc.h>
+
 #include <new>
 
 namespace vt {
@@ -44,6 +46,12 @@ LoadedTrack runLoad(const TrackLoadRequest& request)
 TrackLoader::TrackLoader(QObject* parent)
     : QObject(parent)
 {
+    // A ride's buffers are megabytes each: every one gets pages of its own,
+    // which go back to the system when it is freed. glibc's adaptive
+    // threshold would put the next ride's buffers into the heaps of the
+    // loading threads instead, where freed pages stay with the process, and
+    // each reload grew the window by a ride.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     connect(&m_watcher, &QFutureWatcher<LoadedTrack>::finished, this, &TrackLoader::finish);
 }
 

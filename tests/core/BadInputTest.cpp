@@ -111,8 +111,10 @@ TEST_F(BadInput, ShellCommand)
             "track-unknown-encoding.kml is not a track file: its text encoding is unknown (line 1, column 31).",
             {"Min Height: 99999.00"}},
         // A negative step would count every descent as climb.
-        {"negative resolution", {"--summary", "--resolution", "-1", kData + "track-two-tuples.kml"}, 64, "usage:", {}},
-        {"resolution not finite", {"--summary", "--resolution", "inf", kData + "track-two-tuples.kml"}, 64, "usage:", {}},
+        {"negative resolution", {"--summary", "--resolution", "-1", kData + "track-two-tuples.kml"}, 64,
+            "velotrace: --resolution -1: the climb resolution is a number of metres, 0 or more\nusage:", {}},
+        {"resolution not finite", {"--summary", "--resolution", "inf", kData + "track-two-tuples.kml"}, 64,
+            "velotrace: --resolution inf: the climb resolution is a number of metres, 0 or more\nusage:", {}},
         // Numbers beyond the globe go through the formula as they are: latitude 95
         // acts as 85 beyond the pole, longitude 400 as 40. A step of 0.001 degrees
         // there is 9.73 m and counts; a whole degree (9.7 km) is over the 1000 m guard.

@@ -2,6 +2,7 @@
 #include "HeadlessCommand.h"
 #include "Summary.h"
 #include "Track.h"
+#include "ZipBytes.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -54,20 +55,6 @@ public:
 private:
     std::string path_;
 };
-
-// A zip written by libzip, entries stored under their names.
-void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    std::remove(path.c_str());
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr);
-    for (const auto& [name, body] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, body.data(), body.size(), 0);
-        ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
-    }
-    ASSERT_EQ(zip_close(archive), 0);
-}
 
 void put16(std::string& out, std::uint16_t v) { out.append({char(v), char(v >> 8)}); }
 void put32(std::string& out, std::uint32_t v) { put16(out, std::uint16_t(v)), put16(out, std::uint16_t(v >> 16)); }
@@ -187,8 +174,7 @@ std::string withoutFileLine(const std::string& output) { return output.substr(ou
 
 TEST(TrackFormats, TheSameRideInEveryFormatGivesTheSameFigures)
 {
-    const TempFile kmz("ride.kmz");
-    writeZip(kmz.path(), {{"doc.kml", readAll(data("formats-ride.kml"))}, {"files/photo.png", "\x89PNG\r\n"}});
+    const TempFile kmz("ride.kmz", vt::test::zipBytes({{"doc.kml", readAll(data("formats-ride.kml"))}, {"files/photo.png", "\x89PNG\r\n"}}));
     const std::string kml = data("formats-ride.kml");
     const TempFile kmlExport("ride-kml.csv");
     const std::string expected = headless({"--summary", "--table", "--export-csv", kmlExport.path(), kml});
@@ -206,8 +192,7 @@ TEST(TrackFormats, TheSameRideInEveryFormatGivesTheSameFigures)
 
 TEST(TrackFormats, ArchivesThatAreNoTrackOrTooBig)
 {
-    const TempFile noKml("no-kml.kmz");
-    writeZip(noKml.path(), {{"readme.txt", "hello"}, {"maps/doc.kml", "<kml/>"}});
+    const TempFile noKml("no-kml.kmz", vt::test::zipBytes({{"readme.txt", "hello"}, {"maps/doc.kml", "<kml/>"}}));
     const TempFile huge("huge.kmz", claimingZip("doc.kml", std::uint64_t(10) << 30));
     const TempFile packed("packed.kmz", claimingZip("doc.kml", std::uint64_t(500) << 20));
     const TempFile cut("cut.kmz", readAll(data("formats-ride.kml")).insert(0, "PK\x03\x04"));
@@ -230,10 +215,76 @@ TEST(TrackFormats, ArchivesThatAreNoTrackOrTooBig)
     }
 }
 
+// A KMZ entry is read to its end, where libzip tests its checksum, and its
+// limits hold for the bytes it unpacks to, whatever its headers claim.
+TEST(TrackFormats, ArchivesAreCheckedByWhatTheyHold)
+{
+    const std::string ride = readAll(data("formats-ride.kml"));
+    std::string longRide = "<kml><LineString><coordinates>";
+    for (int i = 0; i < 20'000; ++i)
+        longRide += "8." + std::to_string(100'000 + i) + ",47." + std::to_string(300'000 + 7 * i) + "," + std::to_string(400 + i % 97) + " ";
+    longRide += "</coordinates></LineString></kml>";
+    const std::string longCoords = longRide.substr(30, longRide.size() - 30 - 35);
+    // 8 MiB of blanks pack into about 8 KB.
+    const std::string bomb = "<kml>" + std::string(std::size_t(8) << 20, ' ') + "</kml>";
+
+    std::string flippedDigit = vt::test::zipBytes({{"doc.kml", ride, true}});
+    flippedDigit[flippedDigit.find("8.5421") + 2] = '9';
+    const std::string longZip = vt::test::zipBytes({{"doc.kml", longRide}});
+    std::string badBlockType = longZip;
+    badBlockType[30 + 7] |= 0x06; // the first block's type: 3 is none
+    std::string smallPackedClaim = longZip;
+    vt::test::claimSizes(smallPackedClaim, std::uint32_t(longZip.size() / 2), std::uint32_t(longRide.size()));
+    std::string smallClaim = vt::test::zipBytes({{"doc.kml", ride}});
+    vt::test::claimSizes(smallClaim, std::uint32_t(smallClaim.size()), 100);
+    std::string bombClaimingLittlePacking = vt::test::zipBytes({{"doc.kml", bomb}});
+    vt::test::claimSizes(bombClaimingLittlePacking, std::uint32_t(bomb.size()), std::uint32_t(bomb.size()));
+    std::string bombClaimingLittle = vt::test::zipBytes({{"doc.kml", bomb}});
+    vt::test::claimSizes(bombClaimingLittle, 4096, 4096);
+
+    const struct {
+        const char* name;
+        std::string archive;
+        vt::ScanProblem::Kind kind;
+        const char* message; // a part of the sentence for the user
+        std::size_t points;  // 0 with a cut: some, the whole tuples before the damage
+        bool cut = false;
+    } cases[] = {
+        {"a flipped digit", flippedDigit, vt::ScanProblem::Kind::Damaged,
+            "is damaged: its KML file does not match its checksum. The 6 points read are shown.", 6},
+        {"a flipped bit in packed data", badBlockType, vt::ScanProblem::Kind::Damaged,
+            "is damaged: its KML file cannot be unpacked to its end (Zlib error: data error). Nothing of it can be shown.", 0},
+        {"a false packed size, too small", smallPackedClaim, vt::ScanProblem::Kind::Damaged,
+            "is damaged: its KML file does not match its checksum. The ", 0, true},
+        {"a false unpacked size", smallClaim, vt::ScanProblem::Kind::None, "", 6},
+        {"a bomb that claims little packing", bombClaimingLittlePacking, vt::ScanProblem::Kind::Unreadable,
+            "packed more than 100 to 1", 0},
+        {"a bomb that claims to be small", bombClaimingLittle, vt::ScanProblem::Kind::Unreadable,
+            "packed more than 100 to 1", 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.archive.empty()) << c.name;
+        const TempFile kmz("checked.kmz", c.archive);
+        const vt::Track track = load(kmz.path());
+        const std::string sentence = vt::describeProblem(track.problem, kmz.path(), track.analysis.tupleCount);
+        EXPECT_EQ(track.problem.kind, c.kind) << c.name << ": " << sentence;
+        EXPECT_NE(sentence.find(c.message), std::string::npos) << c.name << ": " << sentence;
+        if (c.cut) {
+            EXPECT_GT(track.analysis.tupleCount, 0u) << c.name;
+            EXPECT_LT(track.analysis.tupleCount, 20'000u) << c.name;
+            EXPECT_TRUE(longCoords.starts_with(track.capture.FCoordText + " ")) << c.name;
+        } else {
+            EXPECT_EQ(track.analysis.tupleCount, c.points) << c.name;
+        }
+    }
+    // The damaged digit is read as it came: the checksum is what tells.
+    const TempFile kmz("checked.kmz", flippedDigit);
+    EXPECT_NE(load(kmz.path()).capture.FCoordText.find("8.9421,47.3702"), std::string::npos);
+}
+
 TEST(TrackFormats, BrokenFilesKeepThePointsBeforeTheError)
 {
-    const TempFile kmz("broken.kmz");
-    writeZip(kmz.path(), {{"doc.kml", readAll(data("track-broken.kml"))}});
+    const TempFile kmz("broken.kmz", vt::test::zipBytes({{"doc.kml", readAll(data("track-broken.kml"))}}));
     const struct {
         std::string path;
         const char* place;
@@ -255,8 +306,7 @@ TEST(TrackFormats, BrokenFilesKeepThePointsBeforeTheError)
 // (a route numbered after later tracks) still finds them.
 TEST(TrackFormats, PipesAreReadOnce)
 {
-    const TempFile kmz("piped-source.kmz");
-    writeZip(kmz.path(), {{"doc.kml", readAll(data("formats-ride.kml"))}});
+    const TempFile kmz("piped-source.kmz", vt::test::zipBytes({{"doc.kml", readAll(data("formats-ride.kml"))}}));
     const struct {
         std::string source;
         int section;
