@@ -16,7 +16,7 @@ public:
     // number names given the segments counted so far, which is right unless a
     // trk follows it.
     GpxScan(SectionCapture& capture, int wantedRoute)
-        : capture_(capture)
+        : capture_(&capture)
         , wantedRoute_(wantedRoute)
     {
     }
@@ -24,13 +24,20 @@ public:
     // A stream is handed the selected trkseg's tuples as they are read.
     ScanProblem run(const XmlDocument& document, StreamedAnalysis* stream)
     {
-        capture_.reset();
+        capture_->reset();
         stream_ = stream;
         XmlScanner scanner;
         scanner.onElement = [this](const XmlElement& element) { start(element); };
         TextParts parts([this](std::string&& text) { content(std::move(text)); });
         parts.listenTo(scanner);
         scanner.onEndTag = [this](std::string_view) { end(); };
+        scanner.onRestart = [&parts, this] {
+            if (stream_)
+                stream_->abandon();
+            parts.clear();
+            *this = GpxScan(*capture_, wantedRoute_);
+            capture_->reset();
+        };
         return document(scanner);
     }
 
@@ -42,20 +49,20 @@ public:
     {
         if (streaming_)
             endStream();
-        capture_.sectionNames = segmentNames_;
-        capture_.sectionNames.insert(capture_.sectionNames.end(), routeNames_.begin(), routeNames_.end());
-        for (int n = 1; n <= int(capture_.sectionNames.size()); ++n)
-            capture_.sections.push_back(n);
-        const bool selectedRoute = takenRoute_ >= 0 && takenRoute_ == capture_.FSection - 1 - segments();
+        capture_->sectionNames = segmentNames_;
+        capture_->sectionNames.insert(capture_->sectionNames.end(), routeNames_.begin(), routeNames_.end());
+        for (int n = 1; n <= int(capture_->sectionNames.size()); ++n)
+            capture_->sections.push_back(n);
+        const bool selectedRoute = takenRoute_ >= 0 && takenRoute_ == capture_->FSection - 1 - segments();
         if (takenSegment_ >= 0 || selectedRoute) {
             std::string& text = takenSegment_ >= 0 ? segmentText_ : routeText_;
             finishTuples(text);
-            capture_.FCoordText = std::move(text);
+            capture_->FCoordText = std::move(text);
         }
-        const bool anySelected = capture_.FSection >= 1 && capture_.FSection <= int(capture_.sectionNames.size());
-        const std::string& holder = anySelected ? capture_.sectionNames[std::size_t(capture_.FSection - 1)] : fileName_;
+        const bool anySelected = capture_->FSection >= 1 && capture_->FSection <= int(capture_->sectionNames.size());
+        const std::string& holder = anySelected ? capture_->sectionNames[std::size_t(capture_->FSection - 1)] : fileName_;
         const std::string& place = holder.empty() ? fileName_ : holder;
-        capture_.FPlaceName = place.empty() ? "No Name" : place;
+        capture_->FPlaceName = place.empty() ? "No Name" : place;
     }
 
 private:
@@ -98,7 +105,7 @@ private:
             holderName_.clear();
             break;
         case Tag::Trkseg:
-            taking_ = segments() == capture_.FSection - 1;
+            taking_ = segments() == capture_->FSection - 1;
             if (taking_) {
                 takenSegment_ = segments();
                 text_ = &segmentText_;
@@ -108,7 +115,7 @@ private:
             break;
         case Tag::Rte: {
             holderName_.clear();
-            const int wanted = wantedRoute_ >= 0 ? wantedRoute_ : capture_.FSection - 1 - segments();
+            const int wanted = wantedRoute_ >= 0 ? wantedRoute_ : capture_->FSection - 1 - segments();
             taking_ = routes() == wanted && takenRoute_ < 0;
             if (taking_) {
                 takenRoute_ = routes();
@@ -197,7 +204,7 @@ private:
             segmentNames_[std::size_t(i)] = holderName_;
     }
 
-    SectionCapture& capture_;
+    SectionCapture* capture_;
     int wantedRoute_;
     std::vector<Tag> open_;
     std::vector<std::string> segmentNames_;
@@ -240,8 +247,7 @@ ScanProblem read(const XmlDocument& document, SectionCapture& capture, StreamedA
 
 ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream)
 {
-    return readPlainFirst(document, stream,
-        [&capture](const XmlDocument& plainOrNot, StreamedAnalysis* s) { return read(plainOrNot, capture, s); });
+    return read(document, capture, stream);
 }
 
 } // namespace vt

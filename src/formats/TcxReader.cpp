@@ -13,29 +13,34 @@ enum class Tag { Other, Activity, Lap, Course, Id, Name, Track, Trackpoint, Posi
 class TcxScan {
 public:
     explicit TcxScan(SectionCapture& capture)
-        : capture_(capture)
+        : capture_(&capture)
     {
     }
 
     ScanProblem run(const XmlDocument& document)
     {
-        capture_.reset();
+        capture_->reset();
         XmlScanner scanner;
         scanner.onElement = [this](const XmlElement& element) { start(element); };
         TextParts parts([this](std::string&& text) { content(std::move(text)); });
         parts.listenTo(scanner);
         scanner.onEndTag = [this](std::string_view) { end(); };
+        scanner.onRestart = [&parts, this] {
+            parts.clear();
+            *this = TcxScan(*capture_);
+            capture_->reset();
+        };
         return document(scanner);
     }
 
     void finish()
     {
-        for (int n = 1; n <= int(capture_.sectionNames.size()); ++n)
-            capture_.sections.push_back(n);
-        finishTuples(capture_.FCoordText);
-        const int selected = capture_.FSection - 1;
-        if (selected >= 0 && selected < int(capture_.sectionNames.size()) && !capture_.sectionNames[std::size_t(selected)].empty())
-            capture_.FPlaceName = capture_.sectionNames[std::size_t(selected)];
+        for (int n = 1; n <= int(capture_->sectionNames.size()); ++n)
+            capture_->sections.push_back(n);
+        finishTuples(capture_->FCoordText);
+        const int selected = capture_->FSection - 1;
+        if (selected >= 0 && selected < int(capture_->sectionNames.size()) && !capture_->sectionNames[std::size_t(selected)].empty())
+            capture_->FPlaceName = capture_->sectionNames[std::size_t(selected)];
     }
 
 private:
@@ -85,8 +90,8 @@ private:
             firstTrackOfHolder_ = tracks();
             break;
         case Tag::Track:
-            taking_ = tracks() == capture_.FSection - 1;
-            capture_.sectionNames.push_back(holderName_);
+            taking_ = tracks() == capture_->FSection - 1;
+            capture_->sectionNames.push_back(holderName_);
             break;
         case Tag::Trackpoint:
             lat_.clear();
@@ -107,7 +112,7 @@ private:
                 holderName_ = parent() == Tag::Name || sport_.empty() ? std::move(text) : sport_ + ' ' + text;
                 // The name may follow some of the holder's tracks.
                 for (int i = firstTrackOfHolder_; i < tracks(); ++i)
-                    capture_.sectionNames[std::size_t(i)] = holderName_;
+                    capture_->sectionNames[std::size_t(i)] = holderName_;
             }
             break;
         case Tag::Lat:
@@ -135,7 +140,7 @@ private:
         case Tag::Trackpoint:
             // Trackpoints without a position (heart rate only) are skipped.
             if (taking_ && !lat_.empty() && !lon_.empty())
-                appendTuple(capture_.FCoordText, lon_, lat_, alt_);
+                appendTuple(capture_->FCoordText, lon_, lat_, alt_);
             break;
         case Tag::Track:
             taking_ = false;
@@ -145,9 +150,9 @@ private:
         }
     }
 
-    int tracks() const { return int(capture_.sectionNames.size()); }
+    int tracks() const { return int(capture_->sectionNames.size()); }
 
-    SectionCapture& capture_;
+    SectionCapture* capture_;
     std::vector<Tag> open_;
     std::string sport_;
     std::string holderName_; // of the Activity or Course being read
@@ -162,12 +167,10 @@ private:
 
 ScanProblem readTcx(const XmlDocument& document, SectionCapture& capture)
 {
-    return readPlainFirst(document, nullptr, [&capture](const XmlDocument& plainOrNot, StreamedAnalysis*) {
-        TcxScan scan(capture);
-        const ScanProblem problem = scan.run(plainOrNot);
-        scan.finish();
-        return problem;
-    });
+    TcxScan scan(capture);
+    const ScanProblem problem = scan.run(document);
+    scan.finish();
+    return problem;
 }
 
 } // namespace vt

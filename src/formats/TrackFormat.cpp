@@ -95,24 +95,6 @@ ScanProblem readWhole(const std::string& path, std::string& bytes)
 
 } // namespace
 
-ScanProblem readPlainFirst(const XmlDocument& document, StreamedAnalysis* stream,
-    const std::function<ScanProblem(const XmlDocument&, StreamedAnalysis*)>& read)
-{
-    bool gaveUp = false;
-    const XmlDocument plain = [&](XmlScanner& scanner) {
-        scanner.plainReader = true;
-        const ScanProblem problem = document(scanner);
-        gaveUp = gaveUp || scanner.gaveUp();
-        return problem;
-    };
-    const ScanProblem problem = read(plain, stream);
-    if (!gaveUp)
-        return problem;
-    if (stream)
-        stream->abandon();
-    return read(document, nullptr);
-}
-
 ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, StreamedAnalysis* stream)
 {
     std::string bytes;

@@ -27,12 +27,6 @@ ScanProblem readTcx(const XmlDocument& document, SectionCapture& capture);
 // The archive's bytes when they were read already (a pipe), else empty.
 ScanProblem readKmz(const std::string& path, const std::string& bytes, SectionCapture& capture);
 
-// Runs a reader with the plain reader (XmlScanner::plainReader) and, when that
-// gives up, again from the start with expat, then without the stream: it can
-// be begun only once.
-ScanProblem readPlainFirst(const XmlDocument& document, StreamedAnalysis* stream,
-    const std::function<ScanProblem(const XmlDocument&, StreamedAnalysis*)>& read);
-
 // Chooses the reader by the file's content (zip signature, root element).
 ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, StreamedAnalysis* stream = nullptr);
 

@@ -126,7 +126,7 @@ int utf8Length(const unsigned char* p, const unsigned char* end)
 
 class PlainReader {
 public:
-    explicit PlainReader(XmlScanner& out)
+    explicit PlainReader(const XmlEvents& out)
         : out_(out)
     {
     }
@@ -614,7 +614,7 @@ private:
         return Step::Done;
     }
 
-    XmlScanner& out_;
+    const XmlEvents& out_;
     const char* begin_ = nullptr;
     const char* end_ = nullptr;
     bool last_ = false;
@@ -637,7 +637,7 @@ private:
 
 } // namespace
 
-std::optional<ScanProblem> scanPlainText(std::string_view document, XmlScanner& events)
+std::optional<ScanProblem> scanPlainText(std::string_view document, const XmlEvents& events)
 {
     PlainReader reader(events);
     if (!reader.read(document, true))
@@ -645,7 +645,7 @@ std::optional<ScanProblem> scanPlainText(std::string_view document, XmlScanner& 
     return ScanProblem{};
 }
 
-std::optional<ScanProblem> scanPlainFile(int fd, XmlScanner& events)
+std::optional<ScanProblem> scanPlainFile(int fd, const XmlEvents& events)
 {
     PlainReader reader(events);
     // A token longer than a piece is read again from its start with the next,

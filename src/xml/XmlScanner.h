@@ -1,79 +1,26 @@
 #pragma once
-#include <functional>
-#include <optional>
-#include <span>
+#include "XmlEvents.h"
+
 #include <string>
 #include <string_view>
 
 namespace vt {
 
-// What went wrong while scanning; the events before the problem were delivered.
-struct ScanProblem {
-    // Refused: the document went beyond a limit that keeps the time bounded
-    // (message says which); what came before is kept, as for NotWellFormed.
-    enum class Kind { None, Unreadable, NotWellFormed, Refused };
-    Kind kind = Kind::None;
-    std::string message; // for the user, without the file name
-    unsigned long line = 0;
-    unsigned long column = 0;
-    bool emptyDocument = false; // not one byte to read
-    bool anyElement = false;    // an element had begun before the problem
-
-
-    explicit operator bool() const { return kind != Kind::None; }
-};
-
-// The problem of a file that cannot be read, errno given.
-ScanProblem unreadableProblem(int error);
-
-struct XmlAttribute {
-    std::string_view name;
-    std::string_view value; // references resolved, blanks read as spaces
-};
-
-// A start tag as onElement sees it; valid only during the call.
-struct XmlElement {
-    std::string_view name;  // as written, prefix kept
-    bool empty = false;     // an empty-element tag (<name/>): no text follows
-    std::span<const XmlAttribute> attributes;
-
-    // The attribute's value; empty when missing.
-    std::string_view attribute(std::string_view wanted) const;
-};
-
-// Streams an XML document through expat and reports, in document order, start
-// tags (name as written, prefix kept), their ends, and the text between
-// markup in pieces: references resolved, every byte in UTF-8, line ends read
-// as LF and other blanks as they stand (TextParts joins and normalises them). Markup, or an error, ends a
-// text part; a CDATA section is a part of its own.
-class XmlScanner {
+// Reads a document with our own reader of plain documents (PlainXml.h) and,
+// where that gives up, again from the start with expat (ExpatReader.h): both
+// report the same events, so the handlers see one reading, save that
+// onRestart may come first.
+class XmlScanner : public XmlEvents {
 public:
-    // Start tags of elements that can hold text: an empty-element tag (<name/>)
-    // is not one.
-    std::function<void(std::string_view name)> onStartTag;
-    // Optional, for readers that need the document's structure: every start
-    // tag with its attributes, empty-element tags too, and every end of an
-    // element (an empty-element tag's right after its start).
-    std::function<void(const XmlElement& element)> onElement;
-    std::function<void(std::string_view name)> onEndTag;
-    // A piece of a text part; cdata: it stands in a CDATA section.
-    std::function<void(std::string_view piece, bool cdata)> onText;
-    // The text part that had pieces is over; cut: an XML error ended it.
-    std::function<void(bool cut)> onTextEnd;
-
-    // Read by our own reader of plain documents (PlainXml.h) instead of expat.
-    // When it gives up, the scan ends there and gaveUp() says so: what it
-    // reported is void, and the caller scans again without it.
-    bool plainReader = false;
-    bool gaveUp() const { return gaveUp_; }
+    // Everything reported so far is void: the document is read again from its
+    // start. Handlers that keep state start afresh.
+    std::function<void()> onRestart;
 
     ScanProblem scanFile(const std::string& path);
     ScanProblem scanText(std::string_view document);
 
 private:
-    class Session;
-    ScanProblem plainResult(std::optional<ScanProblem> result);
-    bool gaveUp_ = false;
+    void restart() const;
 };
 
 } // namespace vt

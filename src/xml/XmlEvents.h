@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vt {
+
+// What went wrong while scanning; the events before the problem were delivered.
+struct ScanProblem {
+    // Refused: the document went beyond a limit that keeps the time bounded
+    // (message says which); what came before is kept, as for NotWellFormed.
+    enum class Kind { None, Unreadable, NotWellFormed, Refused };
+    Kind kind = Kind::None;
+    std::string message; // for the user, without the file name
+    unsigned long line = 0;
+    unsigned long column = 0;
+    bool emptyDocument = false; // not one byte to read
+    bool anyElement = false;    // an element had begun before the problem
+
+
+    explicit operator bool() const { return kind != Kind::None; }
+};
+
+// The problem of a file that cannot be read, errno given.
+ScanProblem unreadableProblem(int error);
+
+struct XmlAttribute {
+    std::string_view name;
+    std::string_view value; // references resolved, blanks read as spaces
+};
+
+// A start tag as onElement sees it; valid only during the call.
+struct XmlElement {
+    std::string_view name;  // as written, prefix kept
+    bool empty = false;     // an empty-element tag (<name/>): no text follows
+    std::span<const XmlAttribute> attributes;
+
+    // The attribute's value; empty when missing.
+    std::string_view attribute(std::string_view wanted) const;
+};
+
+// What a reading of an XML document reports, in document order: start tags
+// (name as written, prefix kept), their ends, and the text between markup in
+// pieces: references resolved, every byte in UTF-8, line ends read as LF and
+// other blanks as they stand (TextParts joins and normalises them). Markup, or
+// an error, ends a text part; a CDATA section is a part of its own.
+struct XmlEvents {
+    // Start tags of elements that can hold text: an empty-element tag (<name/>)
+    // is not one.
+    std::function<void(std::string_view name)> onStartTag;
+    // Optional, for readers that need the document's structure: every start
+    // tag with its attributes, empty-element tags too, and every end of an
+    // element (an empty-element tag's right after its start).
+    std::function<void(const XmlElement& element)> onElement;
+    std::function<void(std::string_view name)> onEndTag;
+    // A piece of a text part; cdata: it stands in a CDATA section.
+    std::function<void(std::string_view piece, bool cdata)> onText;
+    // The text part that had pieces is over; cut: an XML error ended it.
+    std::function<void(bool cut)> onTextEnd;
+};
+
+} // namespace vt
