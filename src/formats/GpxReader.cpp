@@ -1,4 +1,5 @@
 // GPX 1.0 and 1.1: one section per trkseg of every trk, then one per rte.
+#include "PointValue.h"
 #include "StreamedAnalysis.h"
 #include "TextParts.h"
 #include "TrackReader.h"
@@ -30,6 +31,13 @@ public:
         scanner.onElement = [this](const XmlElement& element) { start(element); };
         TextParts parts([this](std::string&& text) { content(std::move(text)); });
         parts.listenTo(scanner);
+        // A value is taken whole, across comments, instructions and CDATA.
+        scanner.onText = [this, &parts](std::string_view piece, bool cdata) {
+            if (parent() == Tag::Ele && taking_)
+                eleText_.append(piece);
+            else
+                parts.add(piece, cdata);
+        };
         scanner.onEndTag = [this](std::string_view) { end(); };
         scanner.onRestart = [&parts, this] {
             if (stream_)
@@ -126,9 +134,19 @@ private:
         }
         case Tag::Point:
             if (taking_) {
-                lat_ = element.attribute("lat");
-                lon_ = element.attribute("lon");
+                lat_ = trimmedValue(element.attribute("lat"));
+                lon_ = trimmedValue(element.attribute("lon"));
                 ele_.clear();
+                eleTaken_ = false;
+                unreadable_.clear();
+                if (!lat_.empty() && !lon_.empty())
+                    checkValue(element, "latitude", lat_) && checkValue(element, "longitude", lon_);
+            }
+            break;
+        case Tag::Ele:
+            if (taking_ && !eleTaken_) {
+                eleText_.clear();
+                eleLine_ = element.line();
             }
             break;
         default:
@@ -139,9 +157,7 @@ private:
     void content(std::string&& text)
     {
         const Tag tag = parent();
-        if (tag == Tag::Ele && taking_ && ele_.empty()) {
-            ele_ = std::move(text);
-        } else if (tag == Tag::Name) {
+        if (tag == Tag::Name) {
             const Tag holder = open_[open_.size() - 2];
             if (holder == Tag::Gpx || holder == Tag::Metadata) {
                 if (fileName_.empty())
@@ -158,10 +174,23 @@ private:
         const Tag tag = parent();
         open_.pop_back();
         switch (tag) {
+        case Tag::Ele:
+            if (taking_ && !eleTaken_) {
+                eleTaken_ = true;
+                ele_ = trimmedValue(eleText_);
+                if (!ele_.empty() && unreadable_.empty())
+                    if (std::string why = valueProblem("altitude", ele_); !why.empty())
+                        unreadable_ = "line " + std::to_string(eleLine_) + ": " + why;
+            }
+            break;
         case Tag::Point:
             // A point without its position cannot be placed.
-            if (taking_ && !lat_.empty() && !lon_.empty())
+            if (!taking_ || lat_.empty() || lon_.empty())
+                break;
+            if (unreadable_.empty())
                 addPoint();
+            else
+                capture_->skipPoint(unreadable_);
             break;
         case Tag::Rte:
             taking_ = false;
@@ -174,6 +203,14 @@ private:
         default:
             break;
         }
+    }
+
+    bool checkValue(const XmlElement& element, std::string_view what, std::string_view value)
+    {
+        std::string why = valueProblem(what, value);
+        if (!why.empty())
+            unreadable_ = "line " + std::to_string(element.line()) + ": " + why;
+        return why.empty();
     }
 
     void addPoint()
@@ -218,6 +255,10 @@ private:
     std::string lat_;
     std::string lon_;
     std::string ele_;
+    std::string eleText_;     // the pieces of the ele being read
+    unsigned long eleLine_ = 0;
+    bool eleTaken_ = false;   // the point's first ele is its altitude
+    std::string unreadable_;  // why the point cannot be read, with its line
     // A route taken on a guess is kept apart from the selected segment.
     std::string segmentText_;
     std::string routeText_;

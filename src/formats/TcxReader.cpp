@@ -1,5 +1,6 @@
 // TCX: one section per Track, those of every Lap of an Activity and those of
 // every Course, in document order.
+#include "PointValue.h"
 #include "TextParts.h"
 #include "TrackReader.h"
 
@@ -24,6 +25,13 @@ public:
         scanner.onElement = [this](const XmlElement& element) { start(element); };
         TextParts parts([this](std::string&& text) { content(std::move(text)); });
         parts.listenTo(scanner);
+        // A value is taken whole, across comments, instructions and CDATA.
+        scanner.onText = [this, &parts](std::string_view piece, bool cdata) {
+            if (value_)
+                value_->append(piece);
+            else
+                parts.add(piece, cdata);
+        };
         scanner.onEndTag = [this](std::string_view) { end(); };
         scanner.onRestart = [&parts, this] {
             parts.clear();
@@ -97,6 +105,16 @@ private:
             lat_.clear();
             lon_.clear();
             alt_.clear();
+            unreadable_.clear();
+            break;
+        case Tag::Lat:
+        case Tag::Lon:
+        case Tag::Alt:
+            if (taking_) {
+                value_ = tag == Tag::Lat ? &lat_ : tag == Tag::Lon ? &lon_ : &alt_;
+                value_->clear();
+                valueLine_ = element.line();
+            }
             break;
         default:
             break;
@@ -115,18 +133,6 @@ private:
                     capture_->sectionNames[std::size_t(i)] = holderName_;
             }
             break;
-        case Tag::Lat:
-            if (taking_)
-                lat_ = std::move(text);
-            break;
-        case Tag::Lon:
-            if (taking_)
-                lon_ = std::move(text);
-            break;
-        case Tag::Alt:
-            if (taking_)
-                alt_ = std::move(text);
-            break;
         default:
             break;
         }
@@ -137,10 +143,20 @@ private:
         const Tag tag = parent();
         open_.pop_back();
         switch (tag) {
+        case Tag::Lat:
+        case Tag::Lon:
+        case Tag::Alt:
+            if (value_)
+                takeValue(tag == Tag::Lat ? "latitude" : tag == Tag::Lon ? "longitude" : "altitude");
+            break;
         case Tag::Trackpoint:
             // Trackpoints without a position (heart rate only) are skipped.
-            if (taking_ && !lat_.empty() && !lon_.empty())
+            if (!taking_ || lat_.empty() || lon_.empty())
+                break;
+            if (unreadable_.empty())
                 appendTuple(capture_->FCoordText, lon_, lat_, alt_);
+            else
+                capture_->skipPoint(unreadable_);
             break;
         case Tag::Track:
             taking_ = false;
@@ -148,6 +164,15 @@ private:
         default:
             break;
         }
+    }
+
+    void takeValue(std::string_view what)
+    {
+        *value_ = std::string(trimmedValue(*value_));
+        if (!value_->empty() && unreadable_.empty())
+            if (std::string why = valueProblem(what, *value_); !why.empty())
+                unreadable_ = "line " + std::to_string(valueLine_) + ": " + why;
+        value_ = nullptr;
     }
 
     int tracks() const { return int(capture_->sectionNames.size()); }
@@ -161,6 +186,9 @@ private:
     std::string lat_;
     std::string lon_;
     std::string alt_;
+    std::string* value_ = nullptr; // the value whose pieces are being read
+    unsigned long valueLine_ = 0;
+    std::string unreadable_;       // why the point cannot be read, with its line
 };
 
 } // namespace

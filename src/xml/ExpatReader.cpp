@@ -138,6 +138,10 @@ private:
     }
 
     static Session& of(void* user) { return *static_cast<Session*>(user); }
+    static unsigned long lineOf(const void* parser, const char*)
+    {
+        return XML_GetCurrentLineNumber(static_cast<XML_Parser>(const_cast<void*>(parser)));
+    }
 
     // Markup ends a text part.
     void endText(bool cut = false)
@@ -160,7 +164,7 @@ private:
             s.attributes_.clear();
             for (const XML_Char** a = attributes; *a; a += 2)
                 s.attributes_.push_back({a[0], a[1]});
-            s.owner_.onElement(XmlElement{name, empty, s.attributes_});
+            s.owner_.onElement(XmlElement{name, empty, s.attributes_, &Session::lineOf, s.parser_, nullptr});
         }
         if (s.owner_.onStartTag && !empty)
             s.owner_.onStartTag(name);

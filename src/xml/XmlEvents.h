@@ -35,9 +35,14 @@ struct XmlElement {
     std::string_view name;  // as written, prefix kept
     bool empty = false;     // an empty-element tag (<name/>): no text follows
     std::span<const XmlAttribute> attributes;
+    // The line the tag stands on, counted only when asked.
+    unsigned long (*lineOf)(const void* reader, const char* at) = nullptr;
+    const void* reader = nullptr;
+    const char* at = nullptr;
 
     // The attribute's value; empty when missing.
     std::string_view attribute(std::string_view wanted) const;
+    unsigned long line() const { return lineOf ? lineOf(reader, at) : 0; }
 };
 
 // What a reading of an XML document reports, in document order: start tags
