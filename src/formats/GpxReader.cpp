@@ -1,6 +1,6 @@
 // GPX 1.0 and 1.1: one section per trkseg of every trk, then one per rte.
 #include "PointValue.h"
-#include "StreamedAnalysis.h"
+#include "PointSink.h"
 #include "TextParts.h"
 #include "TrackReader.h"
 
@@ -23,7 +23,7 @@ public:
     }
 
     // A stream is handed the selected trkseg's tuples as they are read.
-    ScanProblem run(const XmlDocument& document, StreamedAnalysis* stream)
+    ScanProblem run(const XmlDocument& document, PointSink* stream)
     {
         capture_->reset();
         stream_ = stream;
@@ -219,9 +219,7 @@ private:
             appendTuple(*text_, lon_, lat_, ele_);
             return;
         }
-        tuple_.clear();
-        appendTuple(tuple_, lon_, lat_, ele_);
-        stream_->append(tuple_);
+        stream_->appendPoint(lon_, lat_, ele_);
     }
 
     void endStream()
@@ -263,12 +261,11 @@ private:
     std::string segmentText_;
     std::string routeText_;
     std::string* text_ = &segmentText_;
-    StreamedAnalysis* stream_ = nullptr;
+    PointSink* stream_ = nullptr;
     bool streaming_ = false;
-    std::string tuple_;
 };
 
-ScanProblem read(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream)
+ScanProblem read(const XmlDocument& document, SectionCapture& capture, PointSink* stream)
 {
     GpxScan scan(capture, -1);
     ScanProblem problem = scan.run(document, stream);
@@ -286,7 +283,7 @@ ScanProblem read(const XmlDocument& document, SectionCapture& capture, StreamedA
 
 } // namespace
 
-ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream)
+ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture, PointSink* stream)
 {
     return read(document, capture, stream);
 }

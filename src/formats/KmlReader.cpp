@@ -2,7 +2,7 @@
 // the gx:Track sections, numbered after all LineString sections.
 #include "TrackReader.h"
 
-#include "StreamedAnalysis.h"
+#include "PointSink.h"
 #include "TextParts.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ public:
     }
 
     // A stream is handed the selected LineString text as it is scanned.
-    ScanProblem run(const XmlDocument& document, StreamedAnalysis* stream)
+    ScanProblem run(const XmlDocument& document, PointSink* stream)
     {
         capture_->reset();
         XmlScanner scanner;
@@ -35,7 +35,7 @@ public:
         };
         scanner.onText = [&](std::string_view piece, bool cdata) {
             if (streaming && !cdata) {
-                stream->appendNormalised(piece);
+                stream->appendText(piece);
                 return;
             }
             if (streaming) {
@@ -160,7 +160,7 @@ private:
 
 } // namespace
 
-ScanProblem readKml(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream)
+ScanProblem readKml(const XmlDocument& document, SectionCapture& capture, PointSink* stream)
 {
     KmlScan scan(capture, -1);
     ScanProblem problem = scan.run(document, stream);

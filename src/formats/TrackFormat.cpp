@@ -2,7 +2,7 @@
 #include "TrackReader.h"
 
 #include "FileOpening.h"
-#include "StreamedAnalysis.h"
+#include "PointSink.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,7 +115,7 @@ ScanProblem readWhole(const std::string& path, std::string& bytes)
 
 } // namespace
 
-ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, StreamedAnalysis* stream)
+ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, PointSink* stream)
 {
     std::string bytes;
     XmlDocument document;
