@@ -71,7 +71,7 @@ public:
             std::string& text = takenSegment_ >= 0 ? segmentText_ : routeText_;
             finishTuples(text);
             capture_->FCoordText = std::move(text);
-            capture_->times = std::move(takenSegment_ >= 0 ? segmentTimes_ : routeTimes_);
+            capture_->columns.timeMs = std::move(takenSegment_ >= 0 ? segmentTimes_ : routeTimes_);
         }
         const bool anySelected = capture_->FSection >= 1 && capture_->FSection <= int(capture_->sectionNames.size());
         const std::string& holder = anySelected ? capture_->sectionNames[std::size_t(capture_->FSection - 1)] : fileName_;
@@ -230,7 +230,7 @@ private:
 
     void addPoint()
     {
-        PointTimes& times = text_ == &segmentText_ ? segmentTimes_ : routeTimes_;
+        PointColumn<std::int64_t>& times = text_ == &segmentText_ ? segmentTimes_ : routeTimes_;
         times.add(timeText_.empty() ? std::nullopt : parseIsoTimeMs(trimmedValue(timeText_)));
         if (!streaming_) {
             appendTuple(*text_, lon_, lat_, ele_);
@@ -276,8 +276,8 @@ private:
     std::string unreadable_;  // why the point cannot be read, with its line
     std::string timeText_;    // of the point's first time
     bool timeTaken_ = false;
-    PointTimes segmentTimes_;
-    PointTimes routeTimes_;
+    PointColumn<std::int64_t> segmentTimes_;
+    PointColumn<std::int64_t> routeTimes_;
     // A route taken on a guess is kept apart from the selected segment.
     std::string segmentText_;
     std::string routeText_;

@@ -86,7 +86,7 @@ public:
             capture_->FPlaceName = std::move(trackPlace_);
             // The n-th when is the time of the n-th coord.
             for (std::size_t i = 0; i < trackCoords_; ++i)
-                capture_->times.add(i < trackWhens_.size() ? trackWhens_[i] : std::nullopt);
+                capture_->columns.timeMs.add(i < trackWhens_.size() ? trackWhens_[i] : std::nullopt);
         }
     }
 

@@ -27,7 +27,7 @@ void SectionCapture::reset()
     FCoordText.shrink_to_fit();
     sections.clear();
     sectionNames.clear();
-    times = {};
+    columns = {};
     skippedPoints = 0;
     firstSkipped.clear();
 }

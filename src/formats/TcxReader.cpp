@@ -164,7 +164,7 @@ private:
                 break;
             if (unreadable_.empty()) {
                 appendTuple(capture_->FCoordText, lon_, lat_, alt_);
-                capture_->times.add(parseIsoTimeMs(trimmedValue(time_)));
+                capture_->columns.timeMs.add(parseIsoTimeMs(trimmedValue(time_)));
             } else
                 capture_->skipPoint(unreadable_);
             break;
