@@ -1,5 +1,7 @@
 #include "CoordinateExport.h"
 
+#include "Blanks.h"
+
 #include "FileReplace.h"
 #include "FillIn.h"
 #include "Track.h"
@@ -69,8 +71,6 @@ const char* saveFailureName(int errorCode)
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // One tuple a line: the text splits at every run of blanks, also the line
 // breaks and indentation a CDATA section brings, so no line is empty.
 std::string coordinateLines(std::string_view coordText)
@@ -139,6 +139,8 @@ CoordinateExportResult exportCoordinates(const std::string& trackPath, int secti
         result.failure = fileErrorText(result.systemError).toStdString();
     else if (problem)
         result.warning = describeProblem(problem, trackPath, lineCount(lines), texts.problems);
+    else if (const std::string skipped = describeSkipped(track.capture, texts.problems); !skipped.empty())
+        result.warning = trackPath + ": " + skipped;
     return result;
 }
 

@@ -25,6 +25,8 @@ const Member<ProblemTexts> ProblemMembers[] = {
     {"OnePointShown", &ProblemTexts::OnePointShown}, {"PointsShown", &ProblemTexts::PointsShown},
     {"DamagedWhole", &ProblemTexts::DamagedWhole}, {"NothingRead", &ProblemTexts::NothingRead},
     {"OnePointRead", &ProblemTexts::OnePointRead}, {"PointsRead", &ProblemTexts::PointsRead},
+    {"OneSkipped", &ProblemTexts::OneSkipped}, {"Skipped", &ProblemTexts::Skipped},
+    {"FirstSkipped", &ProblemTexts::FirstSkipped},
     {"Refused", &ProblemTexts::Refused}, {"Where", &ProblemTexts::Where},
 };
 

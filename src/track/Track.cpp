@@ -71,6 +71,15 @@ std::string damagedMessage(const ScanProblem& problem, const std::string& path, 
 
 } // namespace
 
+std::string describeSkipped(const SectionCapture& capture, const ProblemTexts& texts)
+{
+    if (capture.skippedPoints == 0)
+        return {};
+    const std::string count = capture.skippedPoints == 1 ? texts.OneSkipped
+                                                         : fillIn(texts.Skipped, {withThousands(capture.skippedPoints)});
+    return fillIn(texts.FirstSkipped, {count, capture.firstSkipped});
+}
+
 std::string describeProblem(const ScanProblem& problem, const std::string& path, std::size_t pointsShown,
                             const ProblemTexts& texts)
 {

@@ -42,6 +42,9 @@ struct ProblemTexts {
     std::string OnePointRead = "The 1 point read is shown.";
     std::string PointsRead = "The %1 points read are shown.";
     std::string Refused = "%1 is not read beyond %2: %3.";      // %3 the limit
+    std::string OneSkipped = "1 point with an unreadable position was skipped";
+    std::string Skipped = "%1 points with unreadable positions were skipped";
+    std::string FirstSkipped = "%1; the first, %2";             // %2 where and why
     std::string Where = "line %1, column %2";
 };
 
@@ -49,5 +52,9 @@ struct ProblemTexts {
 // the points read before a damaged place.
 std::string describeProblem(const ScanProblem& problem, const std::string& path, std::size_t pointsShown,
                             const ProblemTexts& texts = {});
+
+// A sentence about the points a reader left out, naming the first; empty
+// when none was.
+std::string describeSkipped(const SectionCapture& capture, const ProblemTexts& texts = {});
 
 } // namespace vt

@@ -2,6 +2,7 @@
 
 #include "CalculatorPanel.h"
 #include "CoordinateExport.h"
+#include "FormatTable.h"
 #include "LanguageLayer.h"
 #include "LocaleNumbers.h"
 #include "NumberEdit.h"
@@ -31,6 +32,21 @@
 
 namespace {
 
+// The format table's patterns, all together first, then each.
+QStringList openDialogFilters(const QString& tracks, const QString& allFiles)
+{
+    QStringList all;
+    QStringList each;
+    for (const vt::TrackFormat& format : vt::trackFormats()) {
+        const QString patterns = QString::fromLatin1(format.patterns.data(), qsizetype(format.patterns.size()));
+        all.append(patterns);
+        each.append(QString::fromLatin1(format.name.data(), qsizetype(format.name.size())) + QStringLiteral(" (") + patterns
+            + QLatin1Char(')'));
+    }
+    return QStringList{tracks + QStringLiteral(" (") + all.join(QLatin1Char(' ')) + QLatin1Char(')')} + each
+        + QStringList{QStringLiteral("TXT (*.txt)"), allFiles + QStringLiteral(" (*)")};
+}
+
 // The settings file writes decimals as the edits show them.
 QChar settingsSeparator()
 {
@@ -45,9 +61,8 @@ QString droppedTrack(const QMimeData* mime)
     for (const QUrl& url : mime->urls()) {
         // From the URL's own bytes: toLocalFile() turns those of a name that is no UTF-8 into U+FFFD.
         const QString path = vt::fileNameText(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
-        for (const char* ending : {".kml", ".kmz", ".gpx", ".tcx"})
-            if (url.isLocalFile() && path.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
-                return path;
+        if (url.isLocalFile() && vt::hasTrackFileName(path.toStdString()))
+            return path;
     }
     return {};
 }
@@ -183,9 +198,7 @@ void TForm1::LanguageItemClick(QAction* Item)
 void TForm1::showProgramTexts()
 {
     OpenDialog1->setWindowTitle(FLanguage->text("OpenTitle"));
-    OpenDialog1->setNameFilters({FLanguage->text("TrackFiles") + QStringLiteral(" (*.kml *.kmz *.gpx *.tcx)"),
-        QStringLiteral("KML (*.kml)"), QStringLiteral("KMZ (*.kmz)"), QStringLiteral("GPX (*.gpx)"),
-        QStringLiteral("TCX (*.tcx)"), QStringLiteral("TXT (*.txt)"), FLanguage->text("AllFiles") + QStringLiteral(" (*)")});
+    OpenDialog1->setNameFilters(openDialogFilters(FLanguage->text("TrackFiles"), FLanguage->text("AllFiles")));
     SaveDialog1->setWindowTitle(FLanguage->text("SaveTitle"));
     SaveDialog1->setNameFilters({FLanguage->text("CsvFiles") + QStringLiteral(" (*.csv)"), FLanguage->text("AllFiles") + QStringLiteral(" (*)")});
     GroupBox1->setHeartRateHint(FLanguage->text("HeartRateRange"));

@@ -4,6 +4,7 @@
 #include "CalculatorPanel.h"
 #include "DesignMetrics.h"
 #include "DialogCompletion.h"
+#include "FormatTable.h"
 #include "HeightChart.h"
 #include "Named.h"
 #include "NumberEdit.h"
@@ -36,6 +37,7 @@ using vt::design::px;
 
 namespace {
 
+// All tracks, then each format, then the rest.
 template <class Box>
 Box* tight(Box* layout)
 {

@@ -244,6 +244,8 @@ void TForm1::reportLoadProblem()
         FHooks.messages(this, kind, QString::fromStdString(vt::describeProblem(FTrack.problem, FTrack.fileName(),
             FTrack.analysis.tupleCount, FLanguage->texts().problemTexts())));
     }
+    if (const std::string skipped = vt::describeSkipped(FTrack.capture, FLanguage->texts().problemTexts()); !skipped.empty())
+        FHooks.messages(this, vt::MessageKind::Warning, file + QStringLiteral(": ") + QString::fromStdString(skipped));
     if (FTrack.analysis.error) {
         const auto text = vt::conversionErrorText(*FTrack.analysis.error);
         FHooks.messages(this, vt::MessageKind::Error, text ? FLanguage->text("NotANumber").arg(QString::fromStdString(std::string(*text)))

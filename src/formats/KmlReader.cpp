@@ -2,7 +2,8 @@
 // the gx:Track sections, numbered after all LineString sections.
 #include "TrackReader.h"
 
-#include "StreamedAnalysis.h"
+#include "IsoTime.h"
+#include "PointSink.h"
 #include "TextParts.h"
 
 #include <algorithm>
@@ -16,26 +17,26 @@ public:
     // selected number names given the LineString sections counted so far,
     // which is right unless a LineString section follows it.
     KmlScan(SectionCapture& capture, int wantedTrack)
-        : capture_(capture)
+        : capture_(&capture)
         , wantedTrack_(wantedTrack)
     {
     }
 
     // A stream is handed the selected LineString text as it is scanned.
-    ScanProblem run(const XmlDocument& document, StreamedAnalysis* stream)
+    ScanProblem run(const XmlDocument& document, PointSink* stream)
     {
-        capture_.reset();
+        capture_->reset();
         XmlScanner scanner;
         TextParts parts([this](std::string&& text) { content(std::move(text)); });
         bool streaming = false;
         scanner.onStartTag = [&](std::string_view name) {
             startTag(name);
-            if (stream && capture_.FCaptureCoords && !streaming)
+            if (stream && capture_->FCaptureCoords && !streaming)
                 streaming = stream->begin();
         };
         scanner.onText = [&](std::string_view piece, bool cdata) {
             if (streaming && !cdata) {
-                stream->appendNormalised(piece);
+                stream->appendText(piece);
                 return;
             }
             if (streaming) {
@@ -55,6 +56,15 @@ public:
                 content(std::move(text));
         };
         scanner.onEndTag = [this](std::string_view name) { endTag(name); };
+        scanner.onRestart = [&] {
+            if (stream)
+                stream->abandon();
+            stream = nullptr;
+            streaming = false;
+            parts.clear();
+            *this = KmlScan(*capture_, wantedTrack_);
+            capture_->reset();
+        };
         return document(scanner);
     }
 
@@ -65,24 +75,27 @@ public:
     // The sections list, and the taken gx:Track when it is the selected one.
     void finish()
     {
-        capture_.sectionNames = lineNames_;
-        capture_.sectionNames.insert(capture_.sectionNames.end(), trackNames_.begin(), trackNames_.end());
-        capture_.sections.clear();
-        for (int n = 1; n <= int(capture_.sectionNames.size()); ++n)
-            capture_.sections.push_back(n);
-        if (takenTrack_ >= 0 && takenTrack_ == capture_.FSection - 1 - lineStrings()) {
+        capture_->sectionNames = lineNames_;
+        capture_->sectionNames.insert(capture_->sectionNames.end(), trackNames_.begin(), trackNames_.end());
+        capture_->sections.clear();
+        for (int n = 1; n <= int(capture_->sectionNames.size()); ++n)
+            capture_->sections.push_back(n);
+        if (takenTrack_ >= 0 && takenTrack_ == capture_->FSection - 1 - lineStrings()) {
             finishTuples(trackText_);
-            capture_.FCoordText = std::move(trackText_);
-            capture_.FPlaceName = std::move(trackPlace_);
+            capture_->FCoordText = std::move(trackText_);
+            capture_->FPlaceName = std::move(trackPlace_);
+            // The n-th when is the time of the n-th coord.
+            for (std::size_t i = 0; i < trackCoords_; ++i)
+                capture_->columns.timeMs.add(i < trackWhens_.size() ? trackWhens_[i] : std::nullopt);
         }
     }
 
 private:
     void startTag(std::string_view name)
     {
-        const std::size_t counted = capture_.sections.size();
-        capture_.XmlScannerStartTag(name);
-        if (capture_.sections.size() > counted)
+        const std::size_t counted = capture_->sections.size();
+        capture_->XmlScannerStartTag(name);
+        if (capture_->sections.size() > counted)
             lineNames_.push_back(placemarkName_);
         if (sameName(name, "PLACEMARK")) {
             inPlacemark_ = true;
@@ -93,6 +106,10 @@ private:
             startTrack();
         } else if (inTakenTrack_ && sameName(localName(name), "COORD")) {
             wantCoord_ = true;
+        } else if (inTakenTrack_ && sameName(localName(name), "WHEN")) {
+            // Counted at the tag, so an empty one keeps its place.
+            trackWhens_.emplace_back();
+            wantWhen_ = true;
         }
     }
 
@@ -100,13 +117,13 @@ private:
     {
         const int index = tracks();
         trackNames_.push_back(placemarkName_);
-        const int wanted = wantedTrack_ >= 0 ? wantedTrack_ : capture_.FSection - 1 - int(capture_.sections.size());
+        const int wanted = wantedTrack_ >= 0 ? wantedTrack_ : capture_->FSection - 1 - int(capture_->sections.size());
         if (index != wanted || takenTrack_ >= 0)
             return;
         takenTrack_ = index;
         inTakenTrack_ = true;
         // The place name is the last name before this start tag.
-        trackPlace_ = capture_.FPlaceName;
+        trackPlace_ = capture_->FPlaceName;
     }
 
     void content(std::string&& text)
@@ -122,8 +139,13 @@ private:
             std::replace(trackText_.begin() + std::ptrdiff_t(from), trackText_.end(), ' ', ',');
             trackText_.push_back(' ');
             wantCoord_ = false;
+            ++trackCoords_;
         }
-        capture_.XmlScannerContent(std::move(text));
+        if (wantWhen_) {
+            trackWhens_.back() = parseIsoTimeMs(text);
+            wantWhen_ = false;
+        }
+        capture_->XmlScannerContent(std::move(text));
     }
 
     void endTag(std::string_view name)
@@ -133,9 +155,10 @@ private:
         else if (sameName(localName(name), "TRACK"))
             inTakenTrack_ = false;
         wantCoord_ = false;
+        wantWhen_ = false;
     }
 
-    SectionCapture& capture_;
+    SectionCapture* capture_;
     int wantedTrack_;
     std::vector<std::string> lineNames_;
     std::vector<std::string> trackNames_;
@@ -145,13 +168,16 @@ private:
     int takenTrack_ = -1;
     bool inTakenTrack_ = false;
     bool wantCoord_ = false;
+    bool wantWhen_ = false;
+    std::size_t trackCoords_ = 0;
+    std::vector<std::optional<std::int64_t>> trackWhens_;
     std::string trackText_;
     std::string trackPlace_;
 };
 
 } // namespace
 
-ScanProblem readKml(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream)
+ScanProblem readKml(const XmlDocument& document, SectionCapture& capture, PointSink* stream)
 {
     KmlScan scan(capture, -1);
     ScanProblem problem = scan.run(document, stream);

@@ -1,5 +1,7 @@
 // GPX 1.0 and 1.1: one section per trkseg of every trk, then one per rte.
-#include "StreamedAnalysis.h"
+#include "PointValue.h"
+#include "IsoTime.h"
+#include "PointSink.h"
 #include "TextParts.h"
 #include "TrackReader.h"
 
@@ -8,7 +10,7 @@
 namespace vt {
 namespace {
 
-enum class Tag { Other, Gpx, Metadata, Trk, Trkseg, Rte, Point, Ele, Name };
+enum class Tag { Other, Gpx, Metadata, Trk, Trkseg, Rte, Point, Ele, Time, Name };
 
 class GpxScan {
 public:
@@ -16,21 +18,39 @@ public:
     // number names given the segments counted so far, which is right unless a
     // trk follows it.
     GpxScan(SectionCapture& capture, int wantedRoute)
-        : capture_(capture)
+        : capture_(&capture)
         , wantedRoute_(wantedRoute)
     {
     }
 
     // A stream is handed the selected trkseg's tuples as they are read.
-    ScanProblem run(const XmlDocument& document, StreamedAnalysis* stream)
+    ScanProblem run(const XmlDocument& document, PointSink* stream)
     {
-        capture_.reset();
+        capture_->reset();
         stream_ = stream;
         XmlScanner scanner;
+        events_ = &scanner;
         scanner.onElement = [this](const XmlElement& element) { start(element); };
         TextParts parts([this](std::string&& text) { content(std::move(text)); });
         parts.listenTo(scanner);
+        // A value is taken whole, across comments, instructions and CDATA.
+        scanner.onText = [this, &parts](std::string_view piece, bool cdata) {
+            if (parent() == Tag::Ele && taking_)
+                eleText_.append(piece);
+            else if (parent() == Tag::Time && taking_)
+                timeText_.append(piece);
+            else
+                parts.add(piece, cdata);
+        };
         scanner.onEndTag = [this](std::string_view) { end(); };
+        scanner.onRestart = [&parts, &scanner, this] {
+            if (stream_)
+                stream_->abandon();
+            parts.clear();
+            *this = GpxScan(*capture_, wantedRoute_);
+            events_ = &scanner;
+            capture_->reset();
+        };
         return document(scanner);
     }
 
@@ -42,20 +62,21 @@ public:
     {
         if (streaming_)
             endStream();
-        capture_.sectionNames = segmentNames_;
-        capture_.sectionNames.insert(capture_.sectionNames.end(), routeNames_.begin(), routeNames_.end());
-        for (int n = 1; n <= int(capture_.sectionNames.size()); ++n)
-            capture_.sections.push_back(n);
-        const bool selectedRoute = takenRoute_ >= 0 && takenRoute_ == capture_.FSection - 1 - segments();
+        capture_->sectionNames = segmentNames_;
+        capture_->sectionNames.insert(capture_->sectionNames.end(), routeNames_.begin(), routeNames_.end());
+        for (int n = 1; n <= int(capture_->sectionNames.size()); ++n)
+            capture_->sections.push_back(n);
+        const bool selectedRoute = takenRoute_ >= 0 && takenRoute_ == capture_->FSection - 1 - segments();
         if (takenSegment_ >= 0 || selectedRoute) {
             std::string& text = takenSegment_ >= 0 ? segmentText_ : routeText_;
             finishTuples(text);
-            capture_.FCoordText = std::move(text);
+            capture_->FCoordText = std::move(text);
+            capture_->columns.timeMs = std::move(takenSegment_ >= 0 ? segmentTimes_ : routeTimes_);
         }
-        const bool anySelected = capture_.FSection >= 1 && capture_.FSection <= int(capture_.sectionNames.size());
-        const std::string& holder = anySelected ? capture_.sectionNames[std::size_t(capture_.FSection - 1)] : fileName_;
+        const bool anySelected = capture_->FSection >= 1 && capture_->FSection <= int(capture_->sectionNames.size());
+        const std::string& holder = anySelected ? capture_->sectionNames[std::size_t(capture_->FSection - 1)] : fileName_;
         const std::string& place = holder.empty() ? fileName_ : holder;
-        capture_.FPlaceName = place.empty() ? std::string(kNoPlaceName) : place;
+        capture_->FPlaceName = place.empty() ? std::string(kNoPlaceName) : place;
     }
 
 private:
@@ -80,7 +101,7 @@ private:
         case Tag::Rte:
             return local == "rtept" ? Tag::Point : local == "name" ? Tag::Name : Tag::Other;
         case Tag::Point:
-            return local == "ele" ? Tag::Ele : Tag::Other;
+            return local == "ele" ? Tag::Ele : local == "time" ? Tag::Time : Tag::Other;
         case Tag::Metadata:
             return local == "name" ? Tag::Name : Tag::Other;
         default:
@@ -98,7 +119,7 @@ private:
             holderName_.clear();
             break;
         case Tag::Trkseg:
-            taking_ = segments() == capture_.FSection - 1;
+            taking_ = segments() == capture_->FSection - 1;
             if (taking_) {
                 takenSegment_ = segments();
                 text_ = &segmentText_;
@@ -108,7 +129,7 @@ private:
             break;
         case Tag::Rte: {
             holderName_.clear();
-            const int wanted = wantedRoute_ >= 0 ? wantedRoute_ : capture_.FSection - 1 - segments();
+            const int wanted = wantedRoute_ >= 0 ? wantedRoute_ : capture_->FSection - 1 - segments();
             taking_ = routes() == wanted && takenRoute_ < 0;
             if (taking_) {
                 takenRoute_ = routes();
@@ -119,10 +140,24 @@ private:
         }
         case Tag::Point:
             if (taking_) {
-                lat_ = element.attribute("lat");
-                lon_ = element.attribute("lon");
+                lat_ = trimmedValue(element.attribute("lat"));
+                lon_ = trimmedValue(element.attribute("lon"));
                 ele_.clear();
+                eleTaken_ = false;
+                timeText_.clear();
+                timeTaken_ = false;
+                unreadable_.clear();
+                if (!lat_.empty() && !lon_.empty() && checkValue("latitude", lat_))
+                    checkValue("longitude", lon_);
             }
+            break;
+        case Tag::Ele:
+            if (taking_ && !eleTaken_)
+                eleText_.clear();
+            break;
+        case Tag::Time:
+            if (!timeTaken_)
+                timeText_.clear();
             break;
         default:
             break;
@@ -132,9 +167,7 @@ private:
     void content(std::string&& text)
     {
         const Tag tag = parent();
-        if (tag == Tag::Ele && taking_ && ele_.empty()) {
-            ele_ = std::move(text);
-        } else if (tag == Tag::Name) {
+        if (tag == Tag::Name) {
             const Tag holder = open_[open_.size() - 2];
             if (holder == Tag::Gpx || holder == Tag::Metadata) {
                 if (fileName_.empty())
@@ -151,10 +184,25 @@ private:
         const Tag tag = parent();
         open_.pop_back();
         switch (tag) {
+        case Tag::Ele:
+            if (taking_ && !eleTaken_) {
+                eleTaken_ = true;
+                ele_.assign(trimmedValue(eleText_));
+                if (!ele_.empty() && unreadable_.empty())
+                    checkValue("altitude", ele_);
+            }
+            break;
+        case Tag::Time:
+            timeTaken_ = true;
+            break;
         case Tag::Point:
             // A point without its position cannot be placed.
-            if (taking_ && !lat_.empty() && !lon_.empty())
+            if (!taking_ || lat_.empty() || lon_.empty())
+                break;
+            if (unreadable_.empty())
                 addPoint();
+            else
+                capture_->skipPoint(unreadable_);
             break;
         case Tag::Rte:
             taking_ = false;
@@ -169,15 +217,26 @@ private:
         }
     }
 
+    // Called at the value's tag, for its line.
+    bool checkValue(std::string_view what, std::string_view value)
+    {
+        if (isPlainDecimal(value))
+            return true;
+        std::string why = unusualValueProblem(what, value);
+        if (!why.empty())
+            unreadable_ = "line " + std::to_string(events_->line()) + ": " + why;
+        return why.empty();
+    }
+
     void addPoint()
     {
+        PointColumn<std::int64_t>& times = text_ == &segmentText_ ? segmentTimes_ : routeTimes_;
+        times.add(timeText_.empty() ? std::nullopt : parseIsoTimeMs(trimmedValue(timeText_)));
         if (!streaming_) {
             appendTuple(*text_, lon_, lat_, ele_);
             return;
         }
-        tuple_.clear();
-        appendTuple(tuple_, lon_, lat_, ele_);
-        stream_->append(tuple_);
+        stream_->appendPoint(lon_, lat_, ele_);
     }
 
     void endStream()
@@ -197,7 +256,8 @@ private:
             segmentNames_[std::size_t(i)] = holderName_;
     }
 
-    SectionCapture& capture_;
+    SectionCapture* capture_;
+    const XmlEvents* events_ = nullptr; // the scanner, for the lines of values
     int wantedRoute_;
     std::vector<Tag> open_;
     std::vector<std::string> segmentNames_;
@@ -211,16 +271,22 @@ private:
     std::string lat_;
     std::string lon_;
     std::string ele_;
+    std::string eleText_;     // the pieces of the ele being read
+    bool eleTaken_ = false;   // the point's first ele is its altitude
+    std::string unreadable_;  // why the point cannot be read, with its line
+    std::string timeText_;    // of the point's first time
+    bool timeTaken_ = false;
+    PointColumn<std::int64_t> segmentTimes_;
+    PointColumn<std::int64_t> routeTimes_;
     // A route taken on a guess is kept apart from the selected segment.
     std::string segmentText_;
     std::string routeText_;
     std::string* text_ = &segmentText_;
-    StreamedAnalysis* stream_ = nullptr;
+    PointSink* stream_ = nullptr;
     bool streaming_ = false;
-    std::string tuple_;
 };
 
-ScanProblem read(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream)
+ScanProblem read(const XmlDocument& document, SectionCapture& capture, PointSink* stream)
 {
     GpxScan scan(capture, -1);
     ScanProblem problem = scan.run(document, stream);
@@ -238,10 +304,9 @@ ScanProblem read(const XmlDocument& document, SectionCapture& capture, StreamedA
 
 } // namespace
 
-ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream)
+ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture, PointSink* stream)
 {
-    return readPlainFirst(document, stream,
-        [&capture](const XmlDocument& plainOrNot, StreamedAnalysis* s) { return read(plainOrNot, capture, s); });
+    return read(document, capture, stream);
 }
 
 } // namespace vt

@@ -126,10 +126,15 @@ int utf8Length(const unsigned char* p, const unsigned char* end)
 
 class PlainReader {
 public:
-    explicit PlainReader(XmlScanner& out)
+    explicit PlainReader(const XmlEvents& out)
         : out_(out)
     {
+        out_.lineOf = &PlainReader::lineOf;
+        out_.reader = this;
     }
+    ~PlainReader() { out_.lineOf = nullptr; }
+    PlainReader(const PlainReader&) = delete;
+    PlainReader& operator=(const PlainReader&) = delete;
 
     // Reports what the bytes hold up to the last whole token; the bytes used,
     // or nothing to give up. last: no more bytes follow.
@@ -165,7 +170,37 @@ public:
         return std::size_t(p - begin_);
     }
 
+    // The first bytes of the buffer are done with: lines not yet counted in
+    // them are counted before they go.
+    void passed(std::size_t used)
+    {
+        if (countedTo_ < used) {
+            linesBefore_ += lineEnds(std::string_view(begin_ + countedTo_, used - countedTo_));
+            countedTo_ = used;
+        }
+        countedTo_ -= used;
+    }
+
 private:
+    static unsigned long lineEnds(std::string_view bytes)
+    {
+        unsigned long n = 0;
+        for (const char* p = bytes.data(); (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(bytes.data() + bytes.size() - p)))); ++p)
+            ++n;
+        return n;
+    }
+    // Asked in document order, so each byte is counted once.
+    static unsigned long lineOf(const void* reader)
+    {
+        PlainReader& r = *static_cast<PlainReader*>(const_cast<void*>(reader));
+        const std::size_t offset = std::size_t(r.tagAt_ - r.begin_);
+        if (offset > r.countedTo_) {
+            r.linesBefore_ += lineEnds(std::string_view(r.begin_ + r.countedTo_, offset - r.countedTo_));
+            r.countedTo_ = offset;
+        }
+        return 1 + r.linesBefore_;
+    }
+
     std::size_t depth() const { return openStarts_.size(); }
     // A token that runs past the bytes here waits for more, unless none come.
     Step past() const { return last_ ? Step::GiveUp : Step::More; }
@@ -339,6 +374,7 @@ private:
 
     Step startTag(const char*& p)
     {
+        const char* const tagAt = p;
         if (rootEnded_)
             return Step::GiveUp;
         const char* q = p + 1;
@@ -375,6 +411,7 @@ private:
         }
         p = q;
         endText();
+        tagAt_ = tagAt;
         report(name, empty);
         return Step::Done;
     }
@@ -472,6 +509,7 @@ private:
     {
         if (depth() == 0)
             return Step::GiveUp;
+        tagAt_ = p;
         const char* q = p + 2;
         const std::size_t nameLength = nameAt(q);
         if (q + nameLength == end_)
@@ -614,7 +652,10 @@ private:
         return Step::Done;
     }
 
-    XmlScanner& out_;
+    const XmlEvents& out_;
+    const char* tagAt_ = nullptr;   // of the tag being reported
+    unsigned long linesBefore_ = 0; // line ends before countedTo_ in the buffer
+    std::size_t countedTo_ = 0;
     const char* begin_ = nullptr;
     const char* end_ = nullptr;
     bool last_ = false;
@@ -637,7 +678,7 @@ private:
 
 } // namespace
 
-std::optional<ScanProblem> scanPlainText(std::string_view document, XmlScanner& events)
+std::optional<ScanProblem> scanPlainText(std::string_view document, const XmlEvents& events)
 {
     PlainReader reader(events);
     if (!reader.read(document, true))
@@ -645,7 +686,7 @@ std::optional<ScanProblem> scanPlainText(std::string_view document, XmlScanner& 
     return ScanProblem{};
 }
 
-std::optional<ScanProblem> scanPlainFile(int fd, XmlScanner& events)
+std::optional<ScanProblem> scanPlainFile(int fd, const XmlEvents& events)
 {
     PlainReader reader(events);
     // A token longer than a piece is read again from its start with the next,
@@ -668,6 +709,7 @@ std::optional<ScanProblem> scanPlainFile(int fd, XmlScanner& events)
             return std::nullopt;
         if (last)
             return ScanProblem{};
+        reader.passed(*used);
         pending = data.size() - *used;
         std::memmove(buffer.data(), buffer.data() + *used, pending);
     }

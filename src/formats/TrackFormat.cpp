@@ -1,0 +1,78 @@
+// The reader for a file, chosen by what the file holds, not by its name.
+#include "TrackReader.h"
+
+#include "FileOpening.h"
+#include "FormatTable.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace vt {
+namespace {
+
+// A pipe gives its bytes once, so it is read whole before the format is
+// known. A device is read as a file: the scan stops at its first byte that is
+// no XML, where reading it whole might never end.
+bool readsOnce(const std::string& path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+
+ScanProblem readWhole(const std::string& path, std::string& bytes)
+{
+    // Coordinates are addressed with 32-bit offsets; a pipe that gives more
+    // is refused rather than held in memory without end.
+    constexpr std::size_t kLargestPipe = std::size_t(1) << 32;
+    ScanProblem problem;
+    const int fd = openWithoutWaiting(path);
+    ssize_t n = fd < 0 ? -1 : 1;
+    while (n > 0 || (n < 0 && fd >= 0 && errno == EINTR)) {
+        char piece[1 << 16];
+        n = ::read(fd, piece, sizeof piece);
+        if (n > 0)
+            bytes.append(piece, std::size_t(n));
+        if (bytes.size() >= kLargestPipe) {
+            n = -1;
+            errno = EFBIG;
+            break;
+        }
+    }
+    if (n < 0) {
+        problem.kind = ScanProblem::Kind::Unreadable;
+        problem.message = std::strerror(errno);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return problem;
+}
+
+} // namespace
+
+ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, PointSink* stream)
+{
+    std::string bytes;
+    XmlDocument document;
+    std::string_view start;
+    char head[4096];
+    if (readsOnce(path)) {
+        if (ScanProblem problem = readWhole(path, bytes)) {
+            capture.reset();
+            return problem;
+        }
+        start = bytes;
+        document = [&bytes](XmlScanner& scanner) { return scanner.scanText(bytes); };
+    } else {
+        std::ifstream file(path, std::ios::binary);
+        file.read(head, sizeof head);
+        start = std::string_view(head, std::size_t(file.gcount()));
+        document = [&path](XmlScanner& scanner) { return scanner.scanFile(path); };
+    }
+    return formatOf(start).read(TrackSource{path, bytes, document}, capture, stream);
+}
+
+} // namespace vt
