@@ -1,8 +1,12 @@
 #include "RideGenerator.h"
 #include "Track.h"
-#include "XmlScanner.h"
+#include "ExpatReader.h"
+#include "FileOpening.h"
+#include "PlainXml.h"
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -42,14 +46,17 @@ void BM_ScanGpx(benchmark::State& state)
     path.replace(path.size() - 4, 4, ".gpx");
     vt::bench::ensureRide(path, 1'000'000);
     for (auto _ : state) {
-        vt::XmlScanner scanner;
-        scanner.plainReader = state.range(0) == 1;
+        vt::XmlEvents scanner;
         std::size_t events = 0;
         scanner.onElement = [&](const vt::XmlElement& element) { events += element.attributes.size(); };
         scanner.onEndTag = [&](std::string_view) { ++events; };
         scanner.onText = [&](std::string_view, bool) { ++events; };
         scanner.onTextEnd = [&](bool) { ++events; };
-        if (scanner.scanFile(path) || scanner.gaveUp())
+        const int fd = vt::openWithoutWaiting(path);
+        const std::optional<vt::ScanProblem> problem
+            = state.range(0) == 1 ? vt::scanPlainFile(fd, scanner) : vt::expatScanFile(fd, scanner);
+        ::close(fd);
+        if (!problem || *problem)
             state.SkipWithError("the ride did not scan");
         benchmark::DoNotOptimize(events);
     }

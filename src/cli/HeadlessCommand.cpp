@@ -177,6 +177,8 @@ int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     if (track.problem)
         err << "velotrace: warning: " << describeProblem(track.problem, request->file, track.analysis.tupleCount) << '\n';
+    if (const std::string skipped = describeSkipped(track.capture); !skipped.empty())
+        err << "velotrace: warning: " << request->file << ": " << skipped << '\n';
     if (track.analysis.error) {
         err << "velotrace: " << *track.analysis.error << '\n';
         return kBadCoordinate;

@@ -131,6 +131,8 @@ CoordinateExportResult exportCoordinates(const std::string& trackPath, int secti
         result.failure = fileErrorText(result.systemError).toStdString();
     else if (problem)
         result.warning = describeProblem(problem, trackPath, lineCount(lines));
+    else if (const std::string skipped = describeSkipped(track.capture); !skipped.empty())
+        result.warning = trackPath + ": " + skipped;
     return result;
 }
 

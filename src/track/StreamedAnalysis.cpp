@@ -2,6 +2,7 @@
 
 #include "CutText.h"
 #include "TextParts.h"
+#include "TrackReader.h"
 
 #include <algorithm>
 #include <utility>
@@ -56,14 +57,15 @@ void StreamedAnalysis::show()
     growing_.show(std::string_view(text_.data(), settledLength()));
 }
 
-void StreamedAnalysis::append(std::string_view tuples)
+void StreamedAnalysis::appendPoint(std::string_view lon, std::string_view lat, std::string_view alt)
 {
-    makeRoom(tuples.size());
-    text_.append(tuples);
+    // The tuple, "0" for an empty altitude and the blank after it.
+    makeRoom(lon.size() + lat.size() + std::max<std::size_t>(alt.size(), 1) + 3);
+    appendTuple(text_, lon, lat, alt);
     show();
 }
 
-void StreamedAnalysis::appendNormalised(std::string_view piece)
+void StreamedAnalysis::appendText(std::string_view piece)
 {
     makeRoom(piece.size());
     vt::appendNormalised(text_, piece);

@@ -1,5 +1,6 @@
 #pragma once
 #include "GrowingText.h"
+#include "PointSink.h"
 #include "TrackAnalysis.h"
 
 #include <future>
@@ -11,27 +12,23 @@ namespace vt {
 // still writing it, so a big file costs little more than its scan. The reader
 // writes the text once, from begin to finish, in the room reserved here; take
 // gives the result once the scan is over.
-class StreamedAnalysis {
+class StreamedAnalysis : public PointSink {
 public:
     // capacity: the most text expected (the file's size); a longer text is
     // given up and left to the ordinary analysis.
     StreamedAnalysis(std::size_t capacity, double resolution, const AnalysisOptions& options);
-    ~StreamedAnalysis();
+    ~StreamedAnalysis() override;
     StreamedAnalysis(const StreamedAnalysis&) = delete;
     StreamedAnalysis& operator=(const StreamedAnalysis&) = delete;
 
-    // The reader's side. begin is false when a text was begun already: only
-    // one is streamed.
-    bool begin();
-    void append(std::string_view tuples);            // ready tuples, a blank after each
-    void appendNormalised(std::string_view piece);   // a piece of a text part (appendNormalised)
-    // The text is complete (cut: an XML error ended it, so only its complete
-    // tuples count), with no blank at either end. The reader keeps it where it
-    // is, as the analysis may still read it, until take or abandon.
-    std::string finish(bool cut);
-    // The text written is not the one captured: the analysis is stopped, or
-    // waited for, so the text may go.
-    void abandon();
+    // The reader's side. The text finished stays read by the analysis until
+    // take or abandon; abandon stops the analysis, or waits for it, so the
+    // text may go.
+    bool begin() override;
+    void appendText(std::string_view piece) override;
+    void appendPoint(std::string_view lon, std::string_view lat, std::string_view alt) override;
+    std::string finish(bool cut) override;
+    void abandon() override;
 
     // The analysis of `captured`, when it is the text streamed here (the same
     // bytes, not a copy); else nothing.

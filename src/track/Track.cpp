@@ -69,6 +69,16 @@ std::string damagedMessage(const ScanProblem& problem, const std::string& path, 
 
 } // namespace
 
+std::string describeSkipped(const SectionCapture& capture)
+{
+    if (capture.skippedPoints == 0)
+        return {};
+    const std::string count = capture.skippedPoints == 1
+        ? std::string("1 point with an unreadable position was skipped")
+        : withThousands(capture.skippedPoints) + " points with unreadable positions were skipped";
+    return count + "; the first, " + capture.firstSkipped;
+}
+
 std::string describeProblem(const ScanProblem& problem, const std::string& path, std::size_t pointsShown)
 {
     switch (problem.kind) {

@@ -30,4 +30,8 @@ public:
 // the points read before a damaged place.
 std::string describeProblem(const ScanProblem& problem, const std::string& path, std::size_t pointsShown);
 
+// A sentence about the points a reader left out, naming the first; empty
+// when none was.
+std::string describeSkipped(const SectionCapture& capture);
+
 } // namespace vt

@@ -173,6 +173,8 @@ void TForm1::finishLoadTrack()
                                                                                    : vt::MessageKind::Warning;
         FHooks.messages(this, kind, QString::fromStdString(vt::describeProblem(FTrack.problem, FTrack.fileName(), FTrack.analysis.tupleCount)));
     }
+    if (const std::string skipped = vt::describeSkipped(FTrack.capture); !skipped.empty())
+        FHooks.messages(this, vt::MessageKind::Warning, QString::fromStdString(FTrack.fileName() + ": " + skipped));
     if (FTrack.analysis.error) {
         FHooks.messages(this, vt::MessageKind::Error, QString::fromStdString(*FTrack.analysis.error));
         emit trackLoaded();

@@ -21,6 +21,10 @@ Recorded scan(std::string_view xml)
     scanner.onStartTag = [&](std::string_view name) { r.events.push_back("<" + std::string(name)); };
     vt::TextParts parts([&](std::string&& text) { r.events.push_back(std::move(text)); });
     parts.listenTo(scanner);
+    scanner.onRestart = [&] {
+        r.events.clear();
+        parts.clear();
+    };
     r.problem = scanner.scanText(xml);
     return r;
 }

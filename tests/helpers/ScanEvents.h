@@ -1,5 +1,5 @@
 #pragma once
-#include "XmlScanner.h"
+#include "XmlEvents.h"
 
 #include <string>
 #include <string_view>
@@ -16,7 +16,7 @@ struct ScanEvents {
     bool gaveUp = false;
 };
 
-// With plainReader set, the plain reader; else expat.
+// With plainReader set, the plain reader alone (gaveUp when it does); else expat.
 ScanEvents scanEvents(std::string_view document, bool plainReader);
 ScanEvents scanFileEvents(const std::string& path, bool plainReader);
 

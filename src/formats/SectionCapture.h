@@ -18,9 +18,15 @@ public:
     std::string FCoordText;
     std::vector<int> sections;  // the entries of the sections list, 1, 2, ...
     std::vector<std::string> sectionNames; // beside each entry; empty where it has none
+    // Points of the selected section left out because a value is no number,
+    // and why the first was, with its line.
+    std::size_t skippedPoints = 0;
+    std::string firstSkipped;
 
     // The reset before a scan; FSection is kept.
     void reset();
+    // why: "line N: ..." for the user.
+    void skipPoint(const std::string& why);
 
     void XmlScannerStartTag(std::string_view tagName);
     void XmlScannerContent(std::string&& content);

@@ -1,5 +1,5 @@
 #pragma once
-#include "XmlScanner.h"
+#include "XmlEvents.h"
 
 #include <functional>
 #include <string>
@@ -21,8 +21,10 @@ public:
 
     void add(std::string_view piece, bool cdata);
     void end(bool cut);
+    // A part begun is dropped, as after the scanner's restart.
+    void clear();
     // Sends all of the scanner's text through this.
-    void listenTo(XmlScanner& scanner);
+    void listenTo(XmlEvents& scanner);
 
 private:
     std::function<void(std::string&&)> receiver_;

@@ -1,5 +1,5 @@
 #pragma once
-#include "XmlScanner.h"
+#include "XmlEvents.h"
 
 #include <optional>
 #include <string_view>
@@ -12,7 +12,7 @@ namespace vt {
 // the scanner's handlers what expat would report, and gives up (nothing) on
 // anything else and on every error: expat then reads the document again from
 // the start and reports that.
-std::optional<ScanProblem> scanPlainText(std::string_view document, XmlScanner& events);
-std::optional<ScanProblem> scanPlainFile(int fd, XmlScanner& events);
+std::optional<ScanProblem> scanPlainText(std::string_view document, const XmlEvents& events);
+std::optional<ScanProblem> scanPlainFile(int fd, const XmlEvents& events);
 
 } // namespace vt

@@ -8,7 +8,7 @@
 
 namespace vt {
 
-class StreamedAnalysis;
+class PointSink;
 
 // Runs a scanner over one document: a file, or a text unpacked from an
 // archive. A reader may run it more than once.
@@ -21,20 +21,14 @@ using XmlDocument = std::function<ScanProblem(XmlScanner& scanner)>;
 // kept.
 // A reader given a stream hands it the selected LineString text (KML) or
 // trkseg (GPX) while the text is still being scanned.
-ScanProblem readKml(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream = nullptr);
-ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream = nullptr);
+ScanProblem readKml(const XmlDocument& document, SectionCapture& capture, PointSink* stream = nullptr);
+ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture, PointSink* stream = nullptr);
 ScanProblem readTcx(const XmlDocument& document, SectionCapture& capture);
 // The archive's bytes when they were read already (a pipe), else empty.
 ScanProblem readKmz(const std::string& path, const std::string& bytes, SectionCapture& capture);
 
-// Runs a reader with the plain reader (XmlScanner::plainReader) and, when that
-// gives up, again from the start with expat, then without the stream: it can
-// be begun only once.
-ScanProblem readPlainFirst(const XmlDocument& document, StreamedAnalysis* stream,
-    const std::function<ScanProblem(const XmlDocument&, StreamedAnalysis*)>& read);
-
 // Chooses the reader by the file's content (zip signature, root element).
-ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, StreamedAnalysis* stream = nullptr);
+ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, PointSink* stream = nullptr);
 
 // A name without its namespace prefix.
 inline std::string_view localName(std::string_view name)

@@ -1,7 +1,6 @@
-#include "XmlScanner.h"
+#include "ExpatReader.h"
 
 #include "FileOpening.h"
-#include "PlainXml.h"
 
 #include <expat.h>
 
@@ -11,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
 
 namespace vt {
 namespace {
@@ -63,16 +61,9 @@ bool isEmptyElementTag(XML_Parser parser)
     return tag.ends_with("/>"sv) || tag.ends_with("/\0>\0"sv) || tag.ends_with("\0/\0>"sv);
 }
 
-struct FileCloser {
-    int fd;
-    ~FileCloser() { ::close(fd); }
-};
-
-} // namespace
-
-class XmlScanner::Session {
+class Session {
 public:
-    explicit Session(XmlScanner& owner)
+    explicit Session(const XmlEvents& owner)
         : owner_(owner)
         , parser_(XML_ParserCreate(nullptr))
     {
@@ -147,6 +138,10 @@ private:
     }
 
     static Session& of(void* user) { return *static_cast<Session*>(user); }
+    static unsigned long lineOf(const void* parser, const char*)
+    {
+        return XML_GetCurrentLineNumber(static_cast<XML_Parser>(const_cast<void*>(parser)));
+    }
 
     // Markup ends a text part.
     void endText(bool cut = false)
@@ -169,7 +164,7 @@ private:
             s.attributes_.clear();
             for (const XML_Char** a = attributes; *a; a += 2)
                 s.attributes_.push_back({a[0], a[1]});
-            s.owner_.onElement(XmlElement{name, empty, s.attributes_});
+            s.owner_.onElement(XmlElement{name, empty, s.attributes_, &Session::lineOf, s.parser_, nullptr});
         }
         if (s.owner_.onStartTag && !empty)
             s.owner_.onStartTag(name);
@@ -218,7 +213,7 @@ private:
         of(user).endText();
     }
 
-    XmlScanner& owner_;
+    const XmlEvents& owner_;
     XML_Parser parser_;
     bool inText_ = false; // a piece of text came since the last markup
     std::vector<XmlAttribute> attributes_;
@@ -230,46 +225,18 @@ private:
     ScanProblem problem_;
 };
 
-std::string_view XmlElement::attribute(std::string_view wanted) const
-{
-    for (const XmlAttribute& a : attributes)
-        if (a.name == wanted)
-            return a.value;
-    return {};
-}
+} // namespace
 
-ScanProblem unreadableProblem(int error)
+ScanProblem expatScanText(std::string_view document, const XmlEvents& events)
 {
-    ScanProblem problem;
-    problem.kind = ScanProblem::Kind::Unreadable;
-    problem.message = std::strerror(error);
-    return problem;
-}
-
-ScanProblem XmlScanner::plainResult(std::optional<ScanProblem> result)
-{
-    gaveUp_ = !result;
-    return result.value_or(ScanProblem{});
-}
-
-ScanProblem XmlScanner::scanText(std::string_view document)
-{
-    if (plainReader)
-        return plainResult(scanPlainText(document, *this));
-    Session session(*this);
+    Session session(events);
     session.feed(document.data(), document.size(), true);
     return session.problem();
 }
 
-ScanProblem XmlScanner::scanFile(const std::string& path)
+ScanProblem expatScanFile(int fd, const XmlEvents& events)
 {
-    const int fd = openWithoutWaiting(path);
-    if (fd < 0)
-        return unreadableProblem(errno);
-    const FileCloser closer{fd};
-    if (plainReader)
-        return plainResult(scanPlainFile(fd, *this));
-    Session session(*this);
+    Session session(events);
     // The file is read straight into the parser's own buffer. A token longer
     // than a piece is read again from its start with each piece, so the next
     // piece is at least as long as what is pending: the rereads add up to no

@@ -27,6 +27,14 @@ void SectionCapture::reset()
     FCoordText.shrink_to_fit();
     sections.clear();
     sectionNames.clear();
+    skippedPoints = 0;
+    firstSkipped.clear();
+}
+
+void SectionCapture::skipPoint(const std::string& why)
+{
+    if (skippedPoints++ == 0)
+        firstSkipped = why;
 }
 
 void SectionCapture::XmlScannerStartTag(std::string_view tagName)

@@ -2,7 +2,7 @@
 #include "TrackReader.h"
 
 #include "FileOpening.h"
-#include "StreamedAnalysis.h"
+#include "PointSink.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,11 +43,31 @@ std::string_view rootName(std::string_view head)
     return head.substr(0, end == std::string_view::npos ? head.size() : end);
 }
 
+// The start of a document in UTF-16, told as expat tells it (a byte order
+// mark, or "<" as the first unit), as one byte per unit: the names sniffed
+// are ASCII, so any other unit becomes '?'. Other documents stay as they are.
+std::string decodedHead(std::string_view start)
+{
+    using namespace std::string_view_literals;
+    const bool big = start.starts_with("\xFE\xFF"sv) || start.starts_with("\0<"sv);
+    const bool little = start.starts_with("\xFF\xFE"sv) || start.starts_with("<\0"sv);
+    if (!big && !little)
+        return std::string(start);
+    std::string head;
+    for (std::size_t i = start.starts_with("<"sv) || start.starts_with("\0"sv) ? 0 : 2; i + 1 < start.size(); i += 2) {
+        const auto high = static_cast<unsigned char>(start[big ? i : i + 1]);
+        const auto low = static_cast<unsigned char>(start[big ? i + 1 : i]);
+        head.push_back(high == 0 && low < 0x80 ? char(low) : '?');
+    }
+    return head;
+}
+
 Format formatOf(std::string_view start)
 {
     if (start.starts_with("PK\x03\x04") || start.starts_with(std::string_view("PK\x05\x06", 4)))
         return Format::Kmz;
-    const std::string_view root = localName(rootName(start));
+    const std::string head = decodedHead(start);
+    const std::string_view root = localName(rootName(head));
     if (root == "gpx")
         return Format::Gpx;
     if (root == "TrainingCenterDatabase")
@@ -95,25 +115,7 @@ ScanProblem readWhole(const std::string& path, std::string& bytes)
 
 } // namespace
 
-ScanProblem readPlainFirst(const XmlDocument& document, StreamedAnalysis* stream,
-    const std::function<ScanProblem(const XmlDocument&, StreamedAnalysis*)>& read)
-{
-    bool gaveUp = false;
-    const XmlDocument plain = [&](XmlScanner& scanner) {
-        scanner.plainReader = true;
-        const ScanProblem problem = document(scanner);
-        gaveUp = gaveUp || scanner.gaveUp();
-        return problem;
-    };
-    const ScanProblem problem = read(plain, stream);
-    if (!gaveUp)
-        return problem;
-    if (stream)
-        stream->abandon();
-    return read(document, nullptr);
-}
-
-ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, StreamedAnalysis* stream)
+ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, PointSink* stream)
 {
     std::string bytes;
     XmlDocument document;

@@ -126,7 +126,7 @@ int utf8Length(const unsigned char* p, const unsigned char* end)
 
 class PlainReader {
 public:
-    explicit PlainReader(XmlScanner& out)
+    explicit PlainReader(const XmlEvents& out)
         : out_(out)
     {
     }
@@ -165,7 +165,37 @@ public:
         return std::size_t(p - begin_);
     }
 
+    // The first bytes of the buffer are done with: lines not yet counted in
+    // them are counted before they go.
+    void passed(std::size_t used)
+    {
+        if (countedTo_ < used) {
+            linesBefore_ += lineEnds(std::string_view(begin_ + countedTo_, used - countedTo_));
+            countedTo_ = used;
+        }
+        countedTo_ -= used;
+    }
+
 private:
+    static unsigned long lineEnds(std::string_view bytes)
+    {
+        unsigned long n = 0;
+        for (const char* p = bytes.data(); (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(bytes.data() + bytes.size() - p)))); ++p)
+            ++n;
+        return n;
+    }
+    // Asked in document order, so each byte is counted once.
+    static unsigned long lineOf(const void* reader, const char* at)
+    {
+        PlainReader& r = *static_cast<PlainReader*>(const_cast<void*>(reader));
+        const std::size_t offset = std::size_t(at - r.begin_);
+        if (offset > r.countedTo_) {
+            r.linesBefore_ += lineEnds(std::string_view(r.begin_ + r.countedTo_, offset - r.countedTo_));
+            r.countedTo_ = offset;
+        }
+        return 1 + r.linesBefore_;
+    }
+
     std::size_t depth() const { return openStarts_.size(); }
     // A token that runs past the bytes here waits for more, unless none come.
     Step past() const { return last_ ? Step::GiveUp : Step::More; }
@@ -339,6 +369,7 @@ private:
 
     Step startTag(const char*& p)
     {
+        const char* const tagAt = p;
         if (rootEnded_)
             return Step::GiveUp;
         const char* q = p + 1;
@@ -375,7 +406,7 @@ private:
         }
         p = q;
         endText();
-        report(name, empty);
+        report(name, empty, tagAt);
         return Step::Done;
     }
 
@@ -443,7 +474,7 @@ private:
         return Step::Done;
     }
 
-    void report(std::string_view name, bool empty)
+    void report(std::string_view name, bool empty, const char* tagAt)
     {
         reported_.clear();
         for (const Attribute& a : attributes_)
@@ -451,7 +482,7 @@ private:
         openStarts_.push_back(openNames_.size());
         openNames_.append(name);
         if (out_.onElement)
-            out_.onElement(XmlElement{name, empty, reported_});
+            out_.onElement(XmlElement{name, empty, reported_, &PlainReader::lineOf, this, tagAt});
         if (!empty && out_.onStartTag)
             out_.onStartTag(name);
         if (empty)
@@ -614,7 +645,9 @@ private:
         return Step::Done;
     }
 
-    XmlScanner& out_;
+    const XmlEvents& out_;
+    unsigned long linesBefore_ = 0; // line ends before countedTo_ in the buffer
+    std::size_t countedTo_ = 0;
     const char* begin_ = nullptr;
     const char* end_ = nullptr;
     bool last_ = false;
@@ -637,7 +670,7 @@ private:
 
 } // namespace
 
-std::optional<ScanProblem> scanPlainText(std::string_view document, XmlScanner& events)
+std::optional<ScanProblem> scanPlainText(std::string_view document, const XmlEvents& events)
 {
     PlainReader reader(events);
     if (!reader.read(document, true))
@@ -645,7 +678,7 @@ std::optional<ScanProblem> scanPlainText(std::string_view document, XmlScanner& 
     return ScanProblem{};
 }
 
-std::optional<ScanProblem> scanPlainFile(int fd, XmlScanner& events)
+std::optional<ScanProblem> scanPlainFile(int fd, const XmlEvents& events)
 {
     PlainReader reader(events);
     // A token longer than a piece is read again from its start with the next,
@@ -668,6 +701,7 @@ std::optional<ScanProblem> scanPlainFile(int fd, XmlScanner& events)
             return std::nullopt;
         if (last)
             return ScanProblem{};
+        reader.passed(*used);
         pending = data.size() - *used;
         std::memmove(buffer.data(), buffer.data() + *used, pending);
     }

@@ -2,7 +2,7 @@
 // the gx:Track sections, numbered after all LineString sections.
 #include "TrackReader.h"
 
-#include "StreamedAnalysis.h"
+#include "PointSink.h"
 #include "TextParts.h"
 
 #include <algorithm>
@@ -16,26 +16,26 @@ public:
     // selected number names given the LineString sections counted so far,
     // which is right unless a LineString section follows it.
     KmlScan(SectionCapture& capture, int wantedTrack)
-        : capture_(capture)
+        : capture_(&capture)
         , wantedTrack_(wantedTrack)
     {
     }
 
     // A stream is handed the selected LineString text as it is scanned.
-    ScanProblem run(const XmlDocument& document, StreamedAnalysis* stream)
+    ScanProblem run(const XmlDocument& document, PointSink* stream)
     {
-        capture_.reset();
+        capture_->reset();
         XmlScanner scanner;
         TextParts parts([this](std::string&& text) { content(std::move(text)); });
         bool streaming = false;
         scanner.onStartTag = [&](std::string_view name) {
             startTag(name);
-            if (stream && capture_.FCaptureCoords && !streaming)
+            if (stream && capture_->FCaptureCoords && !streaming)
                 streaming = stream->begin();
         };
         scanner.onText = [&](std::string_view piece, bool cdata) {
             if (streaming && !cdata) {
-                stream->appendNormalised(piece);
+                stream->appendText(piece);
                 return;
             }
             if (streaming) {
@@ -55,6 +55,15 @@ public:
                 content(std::move(text));
         };
         scanner.onEndTag = [this](std::string_view name) { endTag(name); };
+        scanner.onRestart = [&] {
+            if (stream)
+                stream->abandon();
+            stream = nullptr;
+            streaming = false;
+            parts.clear();
+            *this = KmlScan(*capture_, wantedTrack_);
+            capture_->reset();
+        };
         return document(scanner);
     }
 
@@ -65,24 +74,24 @@ public:
     // The sections list, and the taken gx:Track when it is the selected one.
     void finish()
     {
-        capture_.sectionNames = lineNames_;
-        capture_.sectionNames.insert(capture_.sectionNames.end(), trackNames_.begin(), trackNames_.end());
-        capture_.sections.clear();
-        for (int n = 1; n <= int(capture_.sectionNames.size()); ++n)
-            capture_.sections.push_back(n);
-        if (takenTrack_ >= 0 && takenTrack_ == capture_.FSection - 1 - lineStrings()) {
+        capture_->sectionNames = lineNames_;
+        capture_->sectionNames.insert(capture_->sectionNames.end(), trackNames_.begin(), trackNames_.end());
+        capture_->sections.clear();
+        for (int n = 1; n <= int(capture_->sectionNames.size()); ++n)
+            capture_->sections.push_back(n);
+        if (takenTrack_ >= 0 && takenTrack_ == capture_->FSection - 1 - lineStrings()) {
             finishTuples(trackText_);
-            capture_.FCoordText = std::move(trackText_);
-            capture_.FPlaceName = std::move(trackPlace_);
+            capture_->FCoordText = std::move(trackText_);
+            capture_->FPlaceName = std::move(trackPlace_);
         }
     }
 
 private:
     void startTag(std::string_view name)
     {
-        const std::size_t counted = capture_.sections.size();
-        capture_.XmlScannerStartTag(name);
-        if (capture_.sections.size() > counted)
+        const std::size_t counted = capture_->sections.size();
+        capture_->XmlScannerStartTag(name);
+        if (capture_->sections.size() > counted)
             lineNames_.push_back(placemarkName_);
         if (sameName(name, "PLACEMARK")) {
             inPlacemark_ = true;
@@ -100,13 +109,13 @@ private:
     {
         const int index = tracks();
         trackNames_.push_back(placemarkName_);
-        const int wanted = wantedTrack_ >= 0 ? wantedTrack_ : capture_.FSection - 1 - int(capture_.sections.size());
+        const int wanted = wantedTrack_ >= 0 ? wantedTrack_ : capture_->FSection - 1 - int(capture_->sections.size());
         if (index != wanted || takenTrack_ >= 0)
             return;
         takenTrack_ = index;
         inTakenTrack_ = true;
         // The place name is the last name before this start tag.
-        trackPlace_ = capture_.FPlaceName;
+        trackPlace_ = capture_->FPlaceName;
     }
 
     void content(std::string&& text)
@@ -123,7 +132,7 @@ private:
             trackText_.push_back(' ');
             wantCoord_ = false;
         }
-        capture_.XmlScannerContent(std::move(text));
+        capture_->XmlScannerContent(std::move(text));
     }
 
     void endTag(std::string_view name)
@@ -135,7 +144,7 @@ private:
         wantCoord_ = false;
     }
 
-    SectionCapture& capture_;
+    SectionCapture* capture_;
     int wantedTrack_;
     std::vector<std::string> lineNames_;
     std::vector<std::string> trackNames_;
@@ -151,7 +160,7 @@ private:
 
 } // namespace
 
-ScanProblem readKml(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream)
+ScanProblem readKml(const XmlDocument& document, SectionCapture& capture, PointSink* stream)
 {
     KmlScan scan(capture, -1);
     ScanProblem problem = scan.run(document, stream);

@@ -1,5 +1,6 @@
 // GPX 1.0 and 1.1: one section per trkseg of every trk, then one per rte.
-#include "StreamedAnalysis.h"
+#include "PointValue.h"
+#include "PointSink.h"
 #include "TextParts.h"
 #include "TrackReader.h"
 
@@ -16,21 +17,35 @@ public:
     // number names given the segments counted so far, which is right unless a
     // trk follows it.
     GpxScan(SectionCapture& capture, int wantedRoute)
-        : capture_(capture)
+        : capture_(&capture)
         , wantedRoute_(wantedRoute)
     {
     }
 
     // A stream is handed the selected trkseg's tuples as they are read.
-    ScanProblem run(const XmlDocument& document, StreamedAnalysis* stream)
+    ScanProblem run(const XmlDocument& document, PointSink* stream)
     {
-        capture_.reset();
+        capture_->reset();
         stream_ = stream;
         XmlScanner scanner;
         scanner.onElement = [this](const XmlElement& element) { start(element); };
         TextParts parts([this](std::string&& text) { content(std::move(text)); });
         parts.listenTo(scanner);
+        // A value is taken whole, across comments, instructions and CDATA.
+        scanner.onText = [this, &parts](std::string_view piece, bool cdata) {
+            if (parent() == Tag::Ele && taking_)
+                eleText_.append(piece);
+            else
+                parts.add(piece, cdata);
+        };
         scanner.onEndTag = [this](std::string_view) { end(); };
+        scanner.onRestart = [&parts, this] {
+            if (stream_)
+                stream_->abandon();
+            parts.clear();
+            *this = GpxScan(*capture_, wantedRoute_);
+            capture_->reset();
+        };
         return document(scanner);
     }
 
@@ -42,20 +57,20 @@ public:
     {
         if (streaming_)
             endStream();
-        capture_.sectionNames = segmentNames_;
-        capture_.sectionNames.insert(capture_.sectionNames.end(), routeNames_.begin(), routeNames_.end());
-        for (int n = 1; n <= int(capture_.sectionNames.size()); ++n)
-            capture_.sections.push_back(n);
-        const bool selectedRoute = takenRoute_ >= 0 && takenRoute_ == capture_.FSection - 1 - segments();
+        capture_->sectionNames = segmentNames_;
+        capture_->sectionNames.insert(capture_->sectionNames.end(), routeNames_.begin(), routeNames_.end());
+        for (int n = 1; n <= int(capture_->sectionNames.size()); ++n)
+            capture_->sections.push_back(n);
+        const bool selectedRoute = takenRoute_ >= 0 && takenRoute_ == capture_->FSection - 1 - segments();
         if (takenSegment_ >= 0 || selectedRoute) {
             std::string& text = takenSegment_ >= 0 ? segmentText_ : routeText_;
             finishTuples(text);
-            capture_.FCoordText = std::move(text);
+            capture_->FCoordText = std::move(text);
         }
-        const bool anySelected = capture_.FSection >= 1 && capture_.FSection <= int(capture_.sectionNames.size());
-        const std::string& holder = anySelected ? capture_.sectionNames[std::size_t(capture_.FSection - 1)] : fileName_;
+        const bool anySelected = capture_->FSection >= 1 && capture_->FSection <= int(capture_->sectionNames.size());
+        const std::string& holder = anySelected ? capture_->sectionNames[std::size_t(capture_->FSection - 1)] : fileName_;
         const std::string& place = holder.empty() ? fileName_ : holder;
-        capture_.FPlaceName = place.empty() ? "No Name" : place;
+        capture_->FPlaceName = place.empty() ? "No Name" : place;
     }
 
 private:
@@ -98,7 +113,7 @@ private:
             holderName_.clear();
             break;
         case Tag::Trkseg:
-            taking_ = segments() == capture_.FSection - 1;
+            taking_ = segments() == capture_->FSection - 1;
             if (taking_) {
                 takenSegment_ = segments();
                 text_ = &segmentText_;
@@ -108,7 +123,7 @@ private:
             break;
         case Tag::Rte: {
             holderName_.clear();
-            const int wanted = wantedRoute_ >= 0 ? wantedRoute_ : capture_.FSection - 1 - segments();
+            const int wanted = wantedRoute_ >= 0 ? wantedRoute_ : capture_->FSection - 1 - segments();
             taking_ = routes() == wanted && takenRoute_ < 0;
             if (taking_) {
                 takenRoute_ = routes();
@@ -119,9 +134,19 @@ private:
         }
         case Tag::Point:
             if (taking_) {
-                lat_ = element.attribute("lat");
-                lon_ = element.attribute("lon");
+                lat_ = trimmedValue(element.attribute("lat"));
+                lon_ = trimmedValue(element.attribute("lon"));
                 ele_.clear();
+                eleTaken_ = false;
+                unreadable_.clear();
+                if (!lat_.empty() && !lon_.empty())
+                    checkValue(element, "latitude", lat_) && checkValue(element, "longitude", lon_);
+            }
+            break;
+        case Tag::Ele:
+            if (taking_ && !eleTaken_) {
+                eleText_.clear();
+                eleLine_ = element.line();
             }
             break;
         default:
@@ -132,9 +157,7 @@ private:
     void content(std::string&& text)
     {
         const Tag tag = parent();
-        if (tag == Tag::Ele && taking_ && ele_.empty()) {
-            ele_ = std::move(text);
-        } else if (tag == Tag::Name) {
+        if (tag == Tag::Name) {
             const Tag holder = open_[open_.size() - 2];
             if (holder == Tag::Gpx || holder == Tag::Metadata) {
                 if (fileName_.empty())
@@ -151,10 +174,23 @@ private:
         const Tag tag = parent();
         open_.pop_back();
         switch (tag) {
+        case Tag::Ele:
+            if (taking_ && !eleTaken_) {
+                eleTaken_ = true;
+                ele_ = trimmedValue(eleText_);
+                if (!ele_.empty() && unreadable_.empty())
+                    if (std::string why = valueProblem("altitude", ele_); !why.empty())
+                        unreadable_ = "line " + std::to_string(eleLine_) + ": " + why;
+            }
+            break;
         case Tag::Point:
             // A point without its position cannot be placed.
-            if (taking_ && !lat_.empty() && !lon_.empty())
+            if (!taking_ || lat_.empty() || lon_.empty())
+                break;
+            if (unreadable_.empty())
                 addPoint();
+            else
+                capture_->skipPoint(unreadable_);
             break;
         case Tag::Rte:
             taking_ = false;
@@ -169,15 +205,21 @@ private:
         }
     }
 
+    bool checkValue(const XmlElement& element, std::string_view what, std::string_view value)
+    {
+        std::string why = valueProblem(what, value);
+        if (!why.empty())
+            unreadable_ = "line " + std::to_string(element.line()) + ": " + why;
+        return why.empty();
+    }
+
     void addPoint()
     {
         if (!streaming_) {
             appendTuple(*text_, lon_, lat_, ele_);
             return;
         }
-        tuple_.clear();
-        appendTuple(tuple_, lon_, lat_, ele_);
-        stream_->append(tuple_);
+        stream_->appendPoint(lon_, lat_, ele_);
     }
 
     void endStream()
@@ -197,7 +239,7 @@ private:
             segmentNames_[std::size_t(i)] = holderName_;
     }
 
-    SectionCapture& capture_;
+    SectionCapture* capture_;
     int wantedRoute_;
     std::vector<Tag> open_;
     std::vector<std::string> segmentNames_;
@@ -211,16 +253,19 @@ private:
     std::string lat_;
     std::string lon_;
     std::string ele_;
+    std::string eleText_;     // the pieces of the ele being read
+    unsigned long eleLine_ = 0;
+    bool eleTaken_ = false;   // the point's first ele is its altitude
+    std::string unreadable_;  // why the point cannot be read, with its line
     // A route taken on a guess is kept apart from the selected segment.
     std::string segmentText_;
     std::string routeText_;
     std::string* text_ = &segmentText_;
-    StreamedAnalysis* stream_ = nullptr;
+    PointSink* stream_ = nullptr;
     bool streaming_ = false;
-    std::string tuple_;
 };
 
-ScanProblem read(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream)
+ScanProblem read(const XmlDocument& document, SectionCapture& capture, PointSink* stream)
 {
     GpxScan scan(capture, -1);
     ScanProblem problem = scan.run(document, stream);
@@ -238,10 +283,9 @@ ScanProblem read(const XmlDocument& document, SectionCapture& capture, StreamedA
 
 } // namespace
 
-ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture, StreamedAnalysis* stream)
+ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture, PointSink* stream)
 {
-    return readPlainFirst(document, stream,
-        [&capture](const XmlDocument& plainOrNot, StreamedAnalysis* s) { return read(plainOrNot, capture, s); });
+    return read(document, capture, stream);
 }
 
 } // namespace vt

@@ -66,11 +66,16 @@ void TextParts::end(bool cut)
         text_.pop_back();
     if (!text_.empty())
         receiver_(std::move(text_));
+    clear();
+}
+
+void TextParts::clear()
+{
     text_.clear();
     cdata_ = false;
 }
 
-void TextParts::listenTo(XmlScanner& scanner)
+void TextParts::listenTo(XmlEvents& scanner)
 {
     scanner.onText = [this](std::string_view piece, bool cdata) { add(piece, cdata); };
     scanner.onTextEnd = [this](bool cut) { end(cut); };

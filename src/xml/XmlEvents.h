@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,18 +35,22 @@ struct XmlElement {
     std::string_view name;  // as written, prefix kept
     bool empty = false;     // an empty-element tag (<name/>): no text follows
     std::span<const XmlAttribute> attributes;
+    // The line the tag stands on, counted only when asked.
+    unsigned long (*lineOf)(const void* reader, const char* at) = nullptr;
+    const void* reader = nullptr;
+    const char* at = nullptr;
 
     // The attribute's value; empty when missing.
     std::string_view attribute(std::string_view wanted) const;
+    unsigned long line() const { return lineOf ? lineOf(reader, at) : 0; }
 };
 
-// Streams an XML document through expat and reports, in document order, start
-// tags (name as written, prefix kept), their ends, and the text between
-// markup in pieces: references resolved, every byte in UTF-8, line ends read
-// as LF and other blanks as they stand (TextParts joins and normalises them). Markup, or an error, ends a
-// text part; a CDATA section is a part of its own.
-class XmlScanner {
-public:
+// What a reading of an XML document reports, in document order: start tags
+// (name as written, prefix kept), their ends, and the text between markup in
+// pieces: references resolved, every byte in UTF-8, line ends read as LF and
+// other blanks as they stand (TextParts joins and normalises them). Markup, or
+// an error, ends a text part; a CDATA section is a part of its own.
+struct XmlEvents {
     // Start tags of elements that can hold text: an empty-element tag (<name/>)
     // is not one.
     std::function<void(std::string_view name)> onStartTag;
@@ -60,20 +63,6 @@ public:
     std::function<void(std::string_view piece, bool cdata)> onText;
     // The text part that had pieces is over; cut: an XML error ended it.
     std::function<void(bool cut)> onTextEnd;
-
-    // Read by our own reader of plain documents (PlainXml.h) instead of expat.
-    // When it gives up, the scan ends there and gaveUp() says so: what it
-    // reported is void, and the caller scans again without it.
-    bool plainReader = false;
-    bool gaveUp() const { return gaveUp_; }
-
-    ScanProblem scanFile(const std::string& path);
-    ScanProblem scanText(std::string_view document);
-
-private:
-    class Session;
-    ScanProblem plainResult(std::optional<ScanProblem> result);
-    bool gaveUp_ = false;
 };
 
 } // namespace vt

@@ -1,5 +1,6 @@
 // TCX: one section per Track, those of every Lap of an Activity and those of
 // every Course, in document order.
+#include "PointValue.h"
 #include "TextParts.h"
 #include "TrackReader.h"
 
@@ -13,29 +14,41 @@ enum class Tag { Other, Activity, Lap, Course, Id, Name, Track, Trackpoint, Posi
 class TcxScan {
 public:
     explicit TcxScan(SectionCapture& capture)
-        : capture_(capture)
+        : capture_(&capture)
     {
     }
 
     ScanProblem run(const XmlDocument& document)
     {
-        capture_.reset();
+        capture_->reset();
         XmlScanner scanner;
         scanner.onElement = [this](const XmlElement& element) { start(element); };
         TextParts parts([this](std::string&& text) { content(std::move(text)); });
         parts.listenTo(scanner);
+        // A value is taken whole, across comments, instructions and CDATA.
+        scanner.onText = [this, &parts](std::string_view piece, bool cdata) {
+            if (value_)
+                value_->append(piece);
+            else
+                parts.add(piece, cdata);
+        };
         scanner.onEndTag = [this](std::string_view) { end(); };
+        scanner.onRestart = [&parts, this] {
+            parts.clear();
+            *this = TcxScan(*capture_);
+            capture_->reset();
+        };
         return document(scanner);
     }
 
     void finish()
     {
-        for (int n = 1; n <= int(capture_.sectionNames.size()); ++n)
-            capture_.sections.push_back(n);
-        finishTuples(capture_.FCoordText);
-        const int selected = capture_.FSection - 1;
-        if (selected >= 0 && selected < int(capture_.sectionNames.size()) && !capture_.sectionNames[std::size_t(selected)].empty())
-            capture_.FPlaceName = capture_.sectionNames[std::size_t(selected)];
+        for (int n = 1; n <= int(capture_->sectionNames.size()); ++n)
+            capture_->sections.push_back(n);
+        finishTuples(capture_->FCoordText);
+        const int selected = capture_->FSection - 1;
+        if (selected >= 0 && selected < int(capture_->sectionNames.size()) && !capture_->sectionNames[std::size_t(selected)].empty())
+            capture_->FPlaceName = capture_->sectionNames[std::size_t(selected)];
     }
 
 private:
@@ -85,13 +98,23 @@ private:
             firstTrackOfHolder_ = tracks();
             break;
         case Tag::Track:
-            taking_ = tracks() == capture_.FSection - 1;
-            capture_.sectionNames.push_back(holderName_);
+            taking_ = tracks() == capture_->FSection - 1;
+            capture_->sectionNames.push_back(holderName_);
             break;
         case Tag::Trackpoint:
             lat_.clear();
             lon_.clear();
             alt_.clear();
+            unreadable_.clear();
+            break;
+        case Tag::Lat:
+        case Tag::Lon:
+        case Tag::Alt:
+            if (taking_) {
+                value_ = tag == Tag::Lat ? &lat_ : tag == Tag::Lon ? &lon_ : &alt_;
+                value_->clear();
+                valueLine_ = element.line();
+            }
             break;
         default:
             break;
@@ -107,20 +130,8 @@ private:
                 holderName_ = parent() == Tag::Name || sport_.empty() ? std::move(text) : sport_ + ' ' + text;
                 // The name may follow some of the holder's tracks.
                 for (int i = firstTrackOfHolder_; i < tracks(); ++i)
-                    capture_.sectionNames[std::size_t(i)] = holderName_;
+                    capture_->sectionNames[std::size_t(i)] = holderName_;
             }
-            break;
-        case Tag::Lat:
-            if (taking_)
-                lat_ = std::move(text);
-            break;
-        case Tag::Lon:
-            if (taking_)
-                lon_ = std::move(text);
-            break;
-        case Tag::Alt:
-            if (taking_)
-                alt_ = std::move(text);
             break;
         default:
             break;
@@ -132,10 +143,20 @@ private:
         const Tag tag = parent();
         open_.pop_back();
         switch (tag) {
+        case Tag::Lat:
+        case Tag::Lon:
+        case Tag::Alt:
+            if (value_)
+                takeValue(tag == Tag::Lat ? "latitude" : tag == Tag::Lon ? "longitude" : "altitude");
+            break;
         case Tag::Trackpoint:
             // Trackpoints without a position (heart rate only) are skipped.
-            if (taking_ && !lat_.empty() && !lon_.empty())
-                appendTuple(capture_.FCoordText, lon_, lat_, alt_);
+            if (!taking_ || lat_.empty() || lon_.empty())
+                break;
+            if (unreadable_.empty())
+                appendTuple(capture_->FCoordText, lon_, lat_, alt_);
+            else
+                capture_->skipPoint(unreadable_);
             break;
         case Tag::Track:
             taking_ = false;
@@ -145,9 +166,18 @@ private:
         }
     }
 
-    int tracks() const { return int(capture_.sectionNames.size()); }
+    void takeValue(std::string_view what)
+    {
+        *value_ = std::string(trimmedValue(*value_));
+        if (!value_->empty() && unreadable_.empty())
+            if (std::string why = valueProblem(what, *value_); !why.empty())
+                unreadable_ = "line " + std::to_string(valueLine_) + ": " + why;
+        value_ = nullptr;
+    }
 
-    SectionCapture& capture_;
+    int tracks() const { return int(capture_->sectionNames.size()); }
+
+    SectionCapture* capture_;
     std::vector<Tag> open_;
     std::string sport_;
     std::string holderName_; // of the Activity or Course being read
@@ -156,18 +186,19 @@ private:
     std::string lat_;
     std::string lon_;
     std::string alt_;
+    std::string* value_ = nullptr; // the value whose pieces are being read
+    unsigned long valueLine_ = 0;
+    std::string unreadable_;       // why the point cannot be read, with its line
 };
 
 } // namespace
 
 ScanProblem readTcx(const XmlDocument& document, SectionCapture& capture)
 {
-    return readPlainFirst(document, nullptr, [&capture](const XmlDocument& plainOrNot, StreamedAnalysis*) {
-        TcxScan scan(capture);
-        const ScanProblem problem = scan.run(plainOrNot);
-        scan.finish();
-        return problem;
-    });
+    TcxScan scan(capture);
+    const ScanProblem problem = scan.run(document);
+    scan.finish();
+    return problem;
 }
 
 } // namespace vt
