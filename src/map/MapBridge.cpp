@@ -4,11 +4,16 @@
 #include "MapRequestGuard.h"
 #include "MapWebPage.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
+#include <QUrlQuery>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+
+#include <cmath>
 
 namespace vt {
 namespace {
@@ -64,7 +69,8 @@ MapBridge::MapBridge(QWebEngineView* view, OnlineProbe checkOnline, QObject* par
     auto* profile = mapProfile(tileCache, m_siteData.get());
     auto* page = new MapWebPage(profile, view);
     profile->setParent(page);
-    m_scheme = new MapPageSchemeHandler(FPageStream, m_routeStream, this);
+    m_scheme = new MapPageSchemeHandler(
+        FPageStream, m_routeStream, [this](const QUrlQuery& query) { return answerPointQuestion(query); }, this);
     profile->installUrlSchemeHandler(kMapPageScheme, m_scheme);
     m_guard = new MapRequestGuard(page);
     page->setUrlRequestInterceptor(m_guard);
@@ -138,6 +144,30 @@ void MapBridge::showTiles()
             origins << WebOrigin{QStringLiteral("https"), host};
     m_guard->allowOnly(origins);
     runScript(tilesCall(online ? std::optional(m_provider) : std::nullopt));
+}
+
+// The pages ask "point?lat=…&lng=…&zoom=…" for the pointer and add
+// "&click=1" for a click; the answer is where the click lands, as JSON, or
+// null. Only the shown map's questions count.
+QByteArray MapBridge::answerPointQuestion(const QUrlQuery& query)
+{
+    const auto number = [&](const char* key) {
+        bool ok = false;
+        const double value = query.queryItemValue(QLatin1String(key)).toDouble(&ok);
+        return ok ? value : std::nan("");
+    };
+    if (!FMapWindow || !m_findPoint)
+        return "null";
+    const std::optional<PointOnRoute> found = m_findPoint({number("lat"), number("lng")}, number("zoom"));
+    if (!found)
+        return "null";
+    if (query.queryItemValue(QStringLiteral("click")) == QLatin1String("1")) {
+        // After the answer is on its way: the selection's calls go to the page.
+        QMetaObject::invokeMethod(this, [this, row = found->row] { emit routeClicked(row); }, Qt::QueuedConnection);
+    }
+    const QJsonObject place{{QStringLiteral("lat"), QString::fromStdString(found->lat)},
+        {QStringLiteral("lng"), QString::fromStdString(found->lng)}};
+    return QJsonDocument(place).toJson(QJsonDocument::Compact);
 }
 
 void MapBridge::runScript(const QString& call)

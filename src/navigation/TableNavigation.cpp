@@ -68,6 +68,16 @@ void TableNavigation::selectFromChart(int row, bool fromPress)
         mListView->setFocus(Qt::MouseFocusReason);
 }
 
+// The map keeps the keyboard, so that its keys go on walking from there.
+void TableNavigation::selectFromMap(int row)
+{
+    if (row < 0 || row >= mListView->model()->rowCount())
+        return;
+    select(row);
+    mListView->scrollTo(mListView->model()->index(row, 0), QAbstractItemView::EnsureVisible);
+    clicked();
+}
+
 void TableNavigation::goToMin()
 {
     goToHeight(mTrack.analysis.FMinHeight);

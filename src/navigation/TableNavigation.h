@@ -29,6 +29,8 @@ public:
 
     // The chart's tracking (fromPress false) or press asks for a row.
     void selectFromChart(int row, bool fromPress);
+    // A click on the route asks for a row: as a click on the row would.
+    void selectFromMap(int row);
 
 signals:
     void statusPanelText(int panel, const QString& text);

@@ -1,4 +1,5 @@
 #pragma once
+#include "NearestRoutePoint.h"
 #include "SummaryMemo.h" // Memo2 is used as the plain-text edit it is
 #include "Track.h"
 #include "WindowHooks.h"
@@ -151,6 +152,7 @@ public:
     QString FIniPath;
     QString FDataFolder; // LangFiles/ and the user guide
     vt::Track FTrack; // the loaded section; FTrack.capture.FSection is the selected one
+    vt::NearestRoutePoint FRoutePointer; // where a click on the map lands in FTrack
     vt::PointTableModel* PointTable;
     vt::LanguageLayer* FLanguage = nullptr; // the window's texts in the chosen language
     vt::MapBridge* FMapBridge = nullptr; // the map pane: FMapWindow and FPageStream

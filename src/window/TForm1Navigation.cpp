@@ -4,9 +4,11 @@
 #include "CurrentPoint.h"
 #include "HeightChart.h"
 #include "HightColumn.h"
+#include "MapBridge.h"
 #include "PanelStatusBar.h"
 #include "PointOnMap.h"
 #include "PointTableModel.h"
+#include "ScriptNumber.h"
 #include "Stroll.h"
 #include "TableNavigation.h"
 
@@ -31,6 +33,14 @@ void TForm1::createNavigation()
     connect(FCurrentPoint, &vt::CurrentPoint::shown, FPointOnMap, &PointOnMap::show);
 
     connect(BasicChart, &HeightChart::rowRequested, FNavigation, &TableNavigation::selectFromChart);
+    FMapBridge->setPointFinder([this](const vt::RoutePoint& at, double zoom) -> std::optional<vt::MapBridge::PointOnRoute> {
+        const std::optional<vt::RouteHit> hit = FRoutePointer.near(at, zoom);
+        if (!hit || std::size_t(hit->row) >= FTrack.analysis.rows.size())
+            return std::nullopt;
+        const vt::PointRow& row = FTrack.analysis.rows[std::size_t(hit->row)];
+        return vt::MapBridge::PointOnRoute{hit->row, vt::scriptNumber(FTrack.text(row.lat)), vt::scriptNumber(FTrack.text(row.lng))};
+    });
+    connect(FMapBridge, &vt::MapBridge::routeClicked, FNavigation, &TableNavigation::selectFromMap);
     connect(BasicChart, &HeightChart::heightLabelText, Label13, &QLabel::setText);
     connect(BasicChart, &HeightChart::zoomTextChanged, ZoomLabel, &QLabel::setText);
     connect(FNavigation, &TableNavigation::statusPanelText, StatusBar1, &vt::PanelStatusBar::setPanelText);

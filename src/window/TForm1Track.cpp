@@ -147,6 +147,7 @@ void TForm1::LoadTrack(const QString& fileName, std::function<void()> afterLoad)
     request.cores = FHooks.cores;
     // The previous track goes now, so two big tracks never share the memory.
     FTrack = vt::Track{};
+    FRoutePointer = {};
     FTrack.capture.FSection = request.section;
     FTrack.filePath = request.path;
 
@@ -160,6 +161,7 @@ void TForm1::finishLoadTrack()
 {
     vt::LoadedTrack loaded = FLoader->takeResult();
     FTrack = std::move(loaded.track);
+    FRoutePointer = std::move(loaded.pointer);
     showSections();
     PointTable->showRows(&FTrack);
     BasicChart->setProfile(loaded.profile);

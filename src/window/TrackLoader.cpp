@@ -22,12 +22,15 @@ LoadedTrack runLoad(const TrackLoadRequest& request)
         const TrackAnalysis& analysis = result.track.analysis;
         result.profile = chartHeights(analysis.rows);
         const bool anyRoute = !analysis.error && !analysis.pairs.empty();
-        if (anyRoute && request.leafletPage) {
+        if (anyRoute) {
             const std::vector<RoutePoint> route = routePoints(result.track.capture.FCoordText, analysis.pairs);
-            result.page = assembleLeafletPage(request.mapTemplate, route);
-            result.route = routeData(route);
-        } else if (anyRoute) {
-            result.page = assembleMapPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs, request.apiKey);
+            result.pointer = NearestRoutePoint(route, rowsOfTuples(analysis));
+            if (request.leafletPage) {
+                result.page = assembleLeafletPage(request.mapTemplate, route);
+                result.route = routeData(route);
+            } else {
+                result.page = assembleMapPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs, request.apiKey);
+            }
         }
     } catch (const std::bad_alloc&) {
         // Half a track is no track: the user learns why nothing was loaded.

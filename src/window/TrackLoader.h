@@ -1,4 +1,5 @@
 #pragma once
+#include "NearestRoutePoint.h"
 #include "Track.h"
 
 #include <QFutureWatcher>
@@ -27,6 +28,7 @@ struct LoadedTrack {
     std::string page;
     std::string route; // the Leaflet page's route data; empty for the Google page
     std::vector<double> profile; // the chart's points (chartHeights)
+    NearestRoutePoint pointer;   // where clicks on the map land
 };
 
 // Scans, analyses and assembles the map page of one load on a worker thread,
