@@ -1,5 +1,6 @@
 // GPX 1.0 and 1.1: one section per trkseg of every trk, then one per rte.
 #include "PointValue.h"
+#include "IsoTime.h"
 #include "PointSink.h"
 #include "TextParts.h"
 #include "TrackReader.h"
@@ -9,7 +10,7 @@
 namespace vt {
 namespace {
 
-enum class Tag { Other, Gpx, Metadata, Trk, Trkseg, Rte, Point, Ele, Name };
+enum class Tag { Other, Gpx, Metadata, Trk, Trkseg, Rte, Point, Ele, Time, Name };
 
 class GpxScan {
 public:
@@ -28,6 +29,7 @@ public:
         capture_->reset();
         stream_ = stream;
         XmlScanner scanner;
+        events_ = &scanner;
         scanner.onElement = [this](const XmlElement& element) { start(element); };
         TextParts parts([this](std::string&& text) { content(std::move(text)); });
         parts.listenTo(scanner);
@@ -35,15 +37,18 @@ public:
         scanner.onText = [this, &parts](std::string_view piece, bool cdata) {
             if (parent() == Tag::Ele && taking_)
                 eleText_.append(piece);
+            else if (parent() == Tag::Time && taking_)
+                timeText_.append(piece);
             else
                 parts.add(piece, cdata);
         };
         scanner.onEndTag = [this](std::string_view) { end(); };
-        scanner.onRestart = [&parts, this] {
+        scanner.onRestart = [&parts, &scanner, this] {
             if (stream_)
                 stream_->abandon();
             parts.clear();
             *this = GpxScan(*capture_, wantedRoute_);
+            events_ = &scanner;
             capture_->reset();
         };
         return document(scanner);
@@ -66,6 +71,7 @@ public:
             std::string& text = takenSegment_ >= 0 ? segmentText_ : routeText_;
             finishTuples(text);
             capture_->FCoordText = std::move(text);
+            capture_->times = std::move(takenSegment_ >= 0 ? segmentTimes_ : routeTimes_);
         }
         const bool anySelected = capture_->FSection >= 1 && capture_->FSection <= int(capture_->sectionNames.size());
         const std::string& holder = anySelected ? capture_->sectionNames[std::size_t(capture_->FSection - 1)] : fileName_;
@@ -95,7 +101,7 @@ private:
         case Tag::Rte:
             return local == "rtept" ? Tag::Point : local == "name" ? Tag::Name : Tag::Other;
         case Tag::Point:
-            return local == "ele" ? Tag::Ele : Tag::Other;
+            return local == "ele" ? Tag::Ele : local == "time" ? Tag::Time : Tag::Other;
         case Tag::Metadata:
             return local == "name" ? Tag::Name : Tag::Other;
         default:
@@ -138,16 +144,20 @@ private:
                 lon_ = trimmedValue(element.attribute("lon"));
                 ele_.clear();
                 eleTaken_ = false;
+                timeText_.clear();
+                timeTaken_ = false;
                 unreadable_.clear();
-                if (!lat_.empty() && !lon_.empty())
-                    checkValue(element, "latitude", lat_) && checkValue(element, "longitude", lon_);
+                if (!lat_.empty() && !lon_.empty() && checkValue("latitude", lat_))
+                    checkValue("longitude", lon_);
             }
             break;
         case Tag::Ele:
-            if (taking_ && !eleTaken_) {
+            if (taking_ && !eleTaken_)
                 eleText_.clear();
-                eleLine_ = element.line();
-            }
+            break;
+        case Tag::Time:
+            if (!timeTaken_)
+                timeText_.clear();
             break;
         default:
             break;
@@ -177,11 +187,13 @@ private:
         case Tag::Ele:
             if (taking_ && !eleTaken_) {
                 eleTaken_ = true;
-                ele_ = trimmedValue(eleText_);
+                ele_.assign(trimmedValue(eleText_));
                 if (!ele_.empty() && unreadable_.empty())
-                    if (std::string why = valueProblem("altitude", ele_); !why.empty())
-                        unreadable_ = "line " + std::to_string(eleLine_) + ": " + why;
+                    checkValue("altitude", ele_);
             }
+            break;
+        case Tag::Time:
+            timeTaken_ = true;
             break;
         case Tag::Point:
             // A point without its position cannot be placed.
@@ -205,16 +217,21 @@ private:
         }
     }
 
-    bool checkValue(const XmlElement& element, std::string_view what, std::string_view value)
+    // Called at the value's tag, for its line.
+    bool checkValue(std::string_view what, std::string_view value)
     {
-        std::string why = valueProblem(what, value);
+        if (isPlainDecimal(value))
+            return true;
+        std::string why = unusualValueProblem(what, value);
         if (!why.empty())
-            unreadable_ = "line " + std::to_string(element.line()) + ": " + why;
+            unreadable_ = "line " + std::to_string(events_->line()) + ": " + why;
         return why.empty();
     }
 
     void addPoint()
     {
+        PointTimes& times = text_ == &segmentText_ ? segmentTimes_ : routeTimes_;
+        times.add(timeText_.empty() ? std::nullopt : parseIsoTimeMs(trimmedValue(timeText_)));
         if (!streaming_) {
             appendTuple(*text_, lon_, lat_, ele_);
             return;
@@ -240,6 +257,7 @@ private:
     }
 
     SectionCapture* capture_;
+    const XmlEvents* events_ = nullptr; // the scanner, for the lines of values
     int wantedRoute_;
     std::vector<Tag> open_;
     std::vector<std::string> segmentNames_;
@@ -254,9 +272,12 @@ private:
     std::string lon_;
     std::string ele_;
     std::string eleText_;     // the pieces of the ele being read
-    unsigned long eleLine_ = 0;
     bool eleTaken_ = false;   // the point's first ele is its altitude
     std::string unreadable_;  // why the point cannot be read, with its line
+    std::string timeText_;    // of the point's first time
+    bool timeTaken_ = false;
+    PointTimes segmentTimes_;
+    PointTimes routeTimes_;
     // A route taken on a guess is kept apart from the selected segment.
     std::string segmentText_;
     std::string routeText_;

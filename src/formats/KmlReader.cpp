@@ -2,6 +2,7 @@
 // the gx:Track sections, numbered after all LineString sections.
 #include "TrackReader.h"
 
+#include "IsoTime.h"
 #include "PointSink.h"
 #include "TextParts.h"
 
@@ -83,6 +84,9 @@ public:
             finishTuples(trackText_);
             capture_->FCoordText = std::move(trackText_);
             capture_->FPlaceName = std::move(trackPlace_);
+            // The n-th when is the time of the n-th coord.
+            for (std::size_t i = 0; i < trackCoords_; ++i)
+                capture_->times.add(i < trackWhens_.size() ? trackWhens_[i] : std::nullopt);
         }
     }
 
@@ -102,6 +106,10 @@ private:
             startTrack();
         } else if (inTakenTrack_ && sameName(localName(name), "COORD")) {
             wantCoord_ = true;
+        } else if (inTakenTrack_ && sameName(localName(name), "WHEN")) {
+            // Counted at the tag, so an empty one keeps its place.
+            trackWhens_.emplace_back();
+            wantWhen_ = true;
         }
     }
 
@@ -131,6 +139,11 @@ private:
             std::replace(trackText_.begin() + std::ptrdiff_t(from), trackText_.end(), ' ', ',');
             trackText_.push_back(' ');
             wantCoord_ = false;
+            ++trackCoords_;
+        }
+        if (wantWhen_) {
+            trackWhens_.back() = parseIsoTimeMs(text);
+            wantWhen_ = false;
         }
         capture_->XmlScannerContent(std::move(text));
     }
@@ -142,6 +155,7 @@ private:
         else if (sameName(localName(name), "TRACK"))
             inTakenTrack_ = false;
         wantCoord_ = false;
+        wantWhen_ = false;
     }
 
     SectionCapture* capture_;
@@ -154,6 +168,9 @@ private:
     int takenTrack_ = -1;
     bool inTakenTrack_ = false;
     bool wantCoord_ = false;
+    bool wantWhen_ = false;
+    std::size_t trackCoords_ = 0;
+    std::vector<std::optional<std::int64_t>> trackWhens_;
     std::string trackText_;
     std::string trackPlace_;
 };

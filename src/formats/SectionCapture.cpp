@@ -27,6 +27,7 @@ void SectionCapture::reset()
     FCoordText.shrink_to_fit();
     sections.clear();
     sectionNames.clear();
+    times = {};
     skippedPoints = 0;
     firstSkipped.clear();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "PointTimes.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,7 @@ public:
     std::vector<std::string> sectionNames; // beside each entry; empty where it has none
     // Points of the selected section left out because a value is no number,
     // and why the first was, with its line.
+    PointTimes times; // of the points of FCoordText, where the file has them
     std::size_t skippedPoints = 0;
     std::string firstSkipped;
 

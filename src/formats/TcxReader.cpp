@@ -1,5 +1,6 @@
 // TCX: one section per Track, those of every Lap of an Activity and those of
 // every Course, in document order.
+#include "IsoTime.h"
 #include "PointValue.h"
 #include "TextParts.h"
 #include "TrackReader.h"
@@ -9,7 +10,7 @@
 namespace vt {
 namespace {
 
-enum class Tag { Other, Activity, Lap, Course, Id, Name, Track, Trackpoint, Position, Lat, Lon, Alt };
+enum class Tag { Other, Activity, Lap, Course, Id, Name, Track, Trackpoint, Time, Position, Lat, Lon, Alt };
 
 class TcxScan {
 public:
@@ -22,6 +23,7 @@ public:
     {
         capture_->reset();
         XmlScanner scanner;
+        events_ = &scanner;
         scanner.onElement = [this](const XmlElement& element) { start(element); };
         TextParts parts([this](std::string&& text) { content(std::move(text)); });
         parts.listenTo(scanner);
@@ -33,9 +35,10 @@ public:
                 parts.add(piece, cdata);
         };
         scanner.onEndTag = [this](std::string_view) { end(); };
-        scanner.onRestart = [&parts, this] {
+        scanner.onRestart = [&parts, &scanner, this] {
             parts.clear();
             *this = TcxScan(*capture_);
+            events_ = &scanner;
             capture_->reset();
         };
         return document(scanner);
@@ -72,6 +75,8 @@ private:
             return Tag::Track;
         if (local == "Trackpoint" && above == Tag::Track)
             return Tag::Trackpoint;
+        if (local == "Time" && above == Tag::Trackpoint)
+            return Tag::Time;
         if (local == "Position" && above == Tag::Trackpoint)
             return Tag::Position;
         if (local == "LatitudeDegrees" && above == Tag::Position)
@@ -105,15 +110,16 @@ private:
             lat_.clear();
             lon_.clear();
             alt_.clear();
+            time_.clear();
             unreadable_.clear();
             break;
+        case Tag::Time:
         case Tag::Lat:
         case Tag::Lon:
         case Tag::Alt:
             if (taking_) {
-                value_ = tag == Tag::Lat ? &lat_ : tag == Tag::Lon ? &lon_ : &alt_;
+                value_ = tag == Tag::Time ? &time_ : tag == Tag::Lat ? &lat_ : tag == Tag::Lon ? &lon_ : &alt_;
                 value_->clear();
-                valueLine_ = element.line();
             }
             break;
         default:
@@ -143,6 +149,9 @@ private:
         const Tag tag = parent();
         open_.pop_back();
         switch (tag) {
+        case Tag::Time:
+            value_ = nullptr;
+            break;
         case Tag::Lat:
         case Tag::Lon:
         case Tag::Alt:
@@ -153,9 +162,10 @@ private:
             // Trackpoints without a position (heart rate only) are skipped.
             if (!taking_ || lat_.empty() || lon_.empty())
                 break;
-            if (unreadable_.empty())
+            if (unreadable_.empty()) {
                 appendTuple(capture_->FCoordText, lon_, lat_, alt_);
-            else
+                capture_->times.add(parseIsoTimeMs(trimmedValue(time_)));
+            } else
                 capture_->skipPoint(unreadable_);
             break;
         case Tag::Track:
@@ -171,13 +181,14 @@ private:
         *value_ = std::string(trimmedValue(*value_));
         if (!value_->empty() && unreadable_.empty())
             if (std::string why = valueProblem(what, *value_); !why.empty())
-                unreadable_ = "line " + std::to_string(valueLine_) + ": " + why;
+                unreadable_ = "line " + std::to_string(events_->line()) + ": " + why;
         value_ = nullptr;
     }
 
     int tracks() const { return int(capture_->sectionNames.size()); }
 
     SectionCapture* capture_;
+    const XmlEvents* events_ = nullptr; // the scanner, for the lines of values
     std::vector<Tag> open_;
     std::string sport_;
     std::string holderName_; // of the Activity or Course being read
@@ -186,8 +197,8 @@ private:
     std::string lat_;
     std::string lon_;
     std::string alt_;
+    std::string time_;
     std::string* value_ = nullptr; // the value whose pieces are being read
-    unsigned long valueLine_ = 0;
     std::string unreadable_;       // why the point cannot be read, with its line
 };
 
