@@ -4,12 +4,29 @@
 #include "TextParts.h"
 #include "TrackReader.h"
 
+#include <optional>
 #include <vector>
 
 namespace vt {
 namespace {
 
-enum class Tag { Other, Gpx, Metadata, Trk, Trkseg, Rte, Point, Ele, Name };
+enum class Tag { Other, Gpx, Metadata, Trk, Trkseg, Rte, Point, Ele, Name, Time, Extensions, InExtensions };
+
+// Garmin's TrackPointExtension (v1, v2) and the usual spellings of power.
+std::optional<Sensor> extensionSensor(std::string_view local)
+{
+    if (local == "hr")
+        return Sensor::HeartRate;
+    if (local == "cad")
+        return Sensor::Cadence;
+    if (local == "atemp")
+        return Sensor::Temperature;
+    if (local == "speed")
+        return Sensor::Speed;
+    if (local == "power" || local == "PowerInWatts")
+        return Sensor::Power;
+    return std::nullopt;
+}
 
 class GpxScan {
 public:
@@ -35,6 +52,8 @@ public:
         scanner.onText = [this, &parts](std::string_view piece, bool cdata) {
             if (parent() == Tag::Ele && taking_)
                 eleText_.append(piece);
+            else if (takingValue_)
+                valueText_.append(piece);
             else
                 parts.add(piece, cdata);
         };
@@ -66,6 +85,8 @@ public:
             std::string& text = takenSegment_ >= 0 ? segmentText_ : routeText_;
             finishTuples(text);
             capture_->FCoordText = std::move(text);
+            capture_->columns = std::move(takenSegment_ >= 0 ? segmentColumns_ : routeColumns_);
+            capture_->columns.finish(takenSegment_ >= 0 ? segmentPoints_ : routePoints_);
         }
         const bool anySelected = capture_->FSection >= 1 && capture_->FSection <= int(capture_->sectionNames.size());
         const std::string& holder = anySelected ? capture_->sectionNames[std::size_t(capture_->FSection - 1)] : fileName_;
@@ -95,7 +116,13 @@ private:
         case Tag::Rte:
             return local == "rtept" ? Tag::Point : local == "name" ? Tag::Name : Tag::Other;
         case Tag::Point:
-            return local == "ele" ? Tag::Ele : Tag::Other;
+            return local == "ele"    ? Tag::Ele
+                : local == "time"       ? Tag::Time
+                : local == "extensions" ? Tag::Extensions
+                                        : Tag::Other;
+        case Tag::Extensions:
+        case Tag::InExtensions:
+            return Tag::InExtensions;
         case Tag::Metadata:
             return local == "name" ? Tag::Name : Tag::Other;
         default:
@@ -117,6 +144,8 @@ private:
             if (taking_) {
                 takenSegment_ = segments();
                 text_ = &segmentText_;
+                columns_ = &segmentColumns_;
+                points_ = &segmentPoints_;
                 streaming_ = stream_ && stream_->begin();
             }
             segmentNames_.push_back(holderName_);
@@ -128,6 +157,8 @@ private:
             if (taking_) {
                 takenRoute_ = routes();
                 text_ = &routeText_;
+                columns_ = &routeColumns_;
+                points_ = &routePoints_;
             }
             routeNames_.emplace_back();
             break;
@@ -138,6 +169,7 @@ private:
                 lon_ = trimmedValue(element.attribute("lon"));
                 ele_.clear();
                 eleTaken_ = false;
+                values_.clear();
                 unreadable_.clear();
                 if (!lat_.empty() && !lon_.empty())
                     checkValue(element, "latitude", lat_) && checkValue(element, "longitude", lon_);
@@ -148,6 +180,12 @@ private:
                 eleText_.clear();
                 eleLine_ = element.line();
             }
+            break;
+        case Tag::Time:
+        case Tag::InExtensions:
+            valueSensor_ = tag == Tag::Time ? std::nullopt : extensionSensor(localName(element.name));
+            takingValue_ = taking_ && (tag == Tag::Time || valueSensor_);
+            valueText_.clear();
             break;
         default:
             break;
@@ -183,6 +221,14 @@ private:
                         unreadable_ = "line " + std::to_string(eleLine_) + ": " + why;
             }
             break;
+        case Tag::Time:
+        case Tag::InExtensions:
+            if (takingValue_ && valueSensor_)
+                values_.takeSensor(*valueSensor_, valueText_);
+            else if (takingValue_)
+                values_.takeTime(valueText_);
+            takingValue_ = false;
+            break;
         case Tag::Point:
             // A point without its position cannot be placed.
             if (!taking_ || lat_.empty() || lon_.empty())
@@ -215,6 +261,7 @@ private:
 
     void addPoint()
     {
+        values_.storeAt(*columns_, (*points_)++);
         if (!streaming_) {
             appendTuple(*text_, lon_, lat_, ele_);
             return;
@@ -261,6 +308,16 @@ private:
     std::string segmentText_;
     std::string routeText_;
     std::string* text_ = &segmentText_;
+    PointColumns segmentColumns_;
+    PointColumns routeColumns_;
+    PointColumns* columns_ = &segmentColumns_;
+    std::size_t segmentPoints_ = 0;
+    std::size_t routePoints_ = 0;
+    std::size_t* points_ = &segmentPoints_; // kept so far in the taken text
+    PointValues values_;                    // of the point being read
+    std::string valueText_;                 // the pieces of its time or sensor value
+    std::optional<Sensor> valueSensor_;
+    bool takingValue_ = false;
     PointSink* stream_ = nullptr;
     bool streaming_ = false;
 };

@@ -6,9 +6,29 @@
 #include "TextParts.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vt {
 namespace {
+
+// The SimpleArrayData of a gx:Track whose values are taken, by its name in
+// any case.
+std::optional<Sensor> arraySensor(std::string_view name)
+{
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    if (lower == "heartrate")
+        return Sensor::HeartRate;
+    if (lower == "cadence")
+        return Sensor::Cadence;
+    if (lower == "power")
+        return Sensor::Power;
+    if (lower == "temperature")
+        return Sensor::Temperature;
+    return std::nullopt;
+}
 
 class KmlScan {
 public:
@@ -55,6 +75,10 @@ public:
                 content(std::move(text));
         };
         scanner.onEndTag = [this](std::string_view name) { endTag(name); };
+        scanner.onElement = [this](const XmlElement& element) {
+            if (inTakenTrack_ && sameName(localName(element.name), "SIMPLEARRAYDATA"))
+                array_ = arraySensor(element.attribute("name"));
+        };
         scanner.onRestart = [&] {
             if (stream)
                 stream->abandon();
@@ -74,6 +98,8 @@ public:
     // The sections list, and the taken gx:Track when it is the selected one.
     void finish()
     {
+        if (inTakenTrack_)
+            endTakenTrack();
         capture_->sectionNames = lineNames_;
         capture_->sectionNames.insert(capture_->sectionNames.end(), trackNames_.begin(), trackNames_.end());
         capture_->sections.clear();
@@ -83,6 +109,7 @@ public:
             finishTuples(trackText_);
             capture_->FCoordText = std::move(trackText_);
             capture_->FPlaceName = std::move(trackPlace_);
+            capture_->columns = std::move(trackColumns_);
         }
     }
 
@@ -102,6 +129,10 @@ private:
             startTrack();
         } else if (inTakenTrack_ && sameName(localName(name), "COORD")) {
             wantCoord_ = true;
+        } else if (inTakenTrack_ && sameName(localName(name), "WHEN")) {
+            wantWhen_ = true;
+        } else if (array_ && sameName(localName(name), "VALUE")) {
+            wantValue_ = true;
         }
     }
 
@@ -131,6 +162,22 @@ private:
             std::replace(trackText_.begin() + std::ptrdiff_t(from), trackText_.end(), ' ', ',');
             trackText_.push_back(' ');
             wantCoord_ = false;
+            ++coords_;
+        }
+        if (wantWhen_) {
+            PointValues values;
+            values.takeTime(text);
+            if (values.time != NoTime)
+                trackColumns_.setTime(whens_, values.time);
+            ++whens_;
+            wantWhen_ = false;
+        }
+        if (wantValue_) {
+            std::size_t& count = arrayValues_[int(*array_)];
+            if (const auto value = sensorValue(*array_, text))
+                trackColumns_.setSensor(*array_, count, *value);
+            ++count;
+            wantValue_ = false;
         }
         capture_->XmlScannerContent(std::move(text));
     }
@@ -139,9 +186,23 @@ private:
     {
         if (sameName(name, "PLACEMARK"))
             inPlacemark_ = false;
-        else if (sameName(localName(name), "TRACK"))
-            inTakenTrack_ = false;
-        wantCoord_ = false;
+        else if (sameName(localName(name), "TRACK") && inTakenTrack_)
+            endTakenTrack();
+        else if (sameName(localName(name), "SIMPLEARRAYDATA"))
+            array_.reset();
+        wantCoord_ = wantWhen_ = wantValue_ = false;
+    }
+
+    // Times and values pair with the points by position, or not at all.
+    void endTakenTrack()
+    {
+        inTakenTrack_ = false;
+        if (whens_ != coords_)
+            trackColumns_.dropTimes(0);
+        for (int s = 0; s < kSensorCount; ++s)
+            if (arrayValues_[s] != coords_)
+                trackColumns_.dropSensor(Sensor(s), 0);
+        trackColumns_.finish(coords_);
     }
 
     SectionCapture* capture_;
@@ -156,6 +217,14 @@ private:
     bool wantCoord_ = false;
     std::string trackText_;
     std::string trackPlace_;
+    // The taken track's points, times and sensor arrays, counted to pair them.
+    PointColumns trackColumns_;
+    std::size_t coords_ = 0;
+    std::size_t whens_ = 0;
+    std::size_t arrayValues_[kSensorCount] = {};
+    std::optional<Sensor> array_; // the SimpleArrayData being read, when it is taken
+    bool wantWhen_ = false;
+    bool wantValue_ = false;
 };
 
 } // namespace

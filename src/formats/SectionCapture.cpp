@@ -29,6 +29,7 @@ void SectionCapture::reset()
     sectionNames.clear();
     skippedPoints = 0;
     firstSkipped.clear();
+    columns.clear();
 }
 
 void SectionCapture::skipPoint(const std::string& why)

@@ -1,4 +1,6 @@
 #pragma once
+#include "PointColumns.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,8 @@ public:
     // and why the first was, with its line.
     std::size_t skippedPoints = 0;
     std::string firstSkipped;
+    std::string format;          // "KML", "KMZ", "GPX" or "TCX"
+    PointColumns columns;        // of the selected section's points
 
     // The reset before a scan; FSection is kept.
     void reset();

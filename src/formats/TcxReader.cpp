@@ -4,12 +4,26 @@
 #include "TextParts.h"
 #include "TrackReader.h"
 
+#include <optional>
 #include <vector>
 
 namespace vt {
 namespace {
 
-enum class Tag { Other, Activity, Lap, Course, Id, Name, Track, Trackpoint, Position, Lat, Lon, Alt };
+enum class Tag {
+    Other, Activity, Lap, Course, Id, Name, Track, Trackpoint, Position, Lat, Lon, Alt,
+    Time, HeartRate, Sensor, Extensions, InExtensions
+};
+
+// A value of the point in its Extensions (Garmin's TPX).
+std::optional<Sensor> extensionSensor(std::string_view local)
+{
+    if (local == "Speed")
+        return Sensor::Speed;
+    if (local == "Watts")
+        return Sensor::Power;
+    return std::nullopt;
+}
 
 class TcxScan {
 public:
@@ -29,6 +43,8 @@ public:
         scanner.onText = [this, &parts](std::string_view piece, bool cdata) {
             if (value_)
                 value_->append(piece);
+            else if (valueSensor_ || takingTime_)
+                valueText_.append(piece);
             else
                 parts.add(piece, cdata);
         };
@@ -46,6 +62,7 @@ public:
         for (int n = 1; n <= int(capture_->sectionNames.size()); ++n)
             capture_->sections.push_back(n);
         finishTuples(capture_->FCoordText);
+        capture_->columns.finish(points_);
         const int selected = capture_->FSection - 1;
         if (selected >= 0 && selected < int(capture_->sectionNames.size()) && !capture_->sectionNames[std::size_t(selected)].empty())
             capture_->FPlaceName = capture_->sectionNames[std::size_t(selected)];
@@ -80,6 +97,16 @@ private:
             return Tag::Lon;
         if (local == "AltitudeMeters" && above == Tag::Trackpoint)
             return Tag::Alt;
+        if (local == "Time" && above == Tag::Trackpoint)
+            return Tag::Time;
+        if (local == "HeartRateBpm" && above == Tag::Trackpoint)
+            return Tag::HeartRate;
+        if ((local == "Value" && above == Tag::HeartRate) || (local == "Cadence" && above == Tag::Trackpoint))
+            return Tag::Sensor;
+        if (local == "Extensions" && above == Tag::Trackpoint)
+            return Tag::Extensions;
+        if (above == Tag::Extensions || above == Tag::InExtensions)
+            return Tag::InExtensions;
         return Tag::Other;
     }
 
@@ -106,6 +133,17 @@ private:
             lon_.clear();
             alt_.clear();
             unreadable_.clear();
+            values_.clear();
+            break;
+        case Tag::Time:
+        case Tag::Sensor:
+        case Tag::InExtensions:
+            takingTime_ = taking_ && tag == Tag::Time;
+            if (taking_ && tag == Tag::Sensor)
+                valueSensor_ = localName(element.name) == "Value" ? Sensor::HeartRate : Sensor::Cadence;
+            else if (taking_ && tag == Tag::InExtensions)
+                valueSensor_ = extensionSensor(localName(element.name));
+            valueText_.clear();
             break;
         case Tag::Lat:
         case Tag::Lon:
@@ -149,13 +187,24 @@ private:
             if (value_)
                 takeValue(tag == Tag::Lat ? "latitude" : tag == Tag::Lon ? "longitude" : "altitude");
             break;
+        case Tag::Time:
+        case Tag::Sensor:
+        case Tag::InExtensions:
+            if (valueSensor_)
+                values_.takeSensor(*valueSensor_, valueText_);
+            else if (takingTime_)
+                values_.takeTime(valueText_);
+            valueSensor_.reset();
+            takingTime_ = false;
+            break;
         case Tag::Trackpoint:
             // Trackpoints without a position (heart rate only) are skipped.
             if (!taking_ || lat_.empty() || lon_.empty())
                 break;
-            if (unreadable_.empty())
+            if (unreadable_.empty()) {
                 appendTuple(capture_->FCoordText, lon_, lat_, alt_);
-            else
+                values_.storeAt(capture_->columns, points_++);
+            } else
                 capture_->skipPoint(unreadable_);
             break;
         case Tag::Track:
@@ -189,6 +238,11 @@ private:
     std::string* value_ = nullptr; // the value whose pieces are being read
     unsigned long valueLine_ = 0;
     std::string unreadable_;       // why the point cannot be read, with its line
+    std::size_t points_ = 0;       // kept so far in the selected track
+    PointValues values_;           // of the point being read
+    std::string valueText_;        // the pieces of its time or sensor value
+    std::optional<Sensor> valueSensor_;
+    bool takingTime_ = false;
 };
 
 } // namespace

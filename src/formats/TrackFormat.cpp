@@ -136,14 +136,18 @@ ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, Poin
     }
     switch (formatOf(start)) {
     case Format::Kmz:
+        capture.format = "KMZ";
         return readKmz(path, bytes, capture);
     case Format::Gpx:
+        capture.format = "GPX";
         return readGpx(document, capture, stream);
     case Format::Tcx:
+        capture.format = "TCX";
         return readTcx(document, capture);
     case Format::Kml:
         break;
     }
+    capture.format = "KML";
     return readKml(document, capture, stream);
 }
 

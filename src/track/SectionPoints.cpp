@@ -1,0 +1,73 @@
+#include "SectionPoints.h"
+
+#include "NumberRule.h"
+#include "TupleSplitter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vt {
+namespace {
+
+double numberOr(std::string_view text, double otherwise)
+{
+    const auto value = parseNumber(text);
+    return value ? *value : otherwise;
+}
+
+// A column the reader filled for other points than these is none.
+template <class T>
+std::span<const T> column(const std::vector<T>& values, std::size_t points)
+{
+    return values.size() == points ? std::span<const T>(values) : std::span<const T>();
+}
+
+} // namespace
+
+SectionPoints::SectionPoints(std::string_view coordText, const PointColumns& columns)
+    : columns_(&columns)
+{
+    TupleSplitter splitter(coordText);
+    TupleTexts tuple;
+    while (splitter.next(tuple)) {
+        const ReadNumbers& read = tuple.numbers;
+        longitude_.push_back(read.valid ? read.value(0) : numberOr(tuple.lon, NAN));
+        latitude_.push_back(read.valid ? read.value(1) : numberOr(tuple.lat, NAN));
+        const double h = read.valid ? read.value(2) : numberOr(tuple.alt, 0);
+        altitude_.push_back(h);
+        hasRow_.push_back(h > 0);
+    }
+}
+
+RidePoints SectionPoints::ride() const
+{
+    const std::size_t n = size();
+    RidePoints r;
+    r.latitude = latitude_;
+    r.longitude = longitude_;
+    r.altitude = altitude_;
+    r.hasRow = hasRow_;
+    r.timeMs = column(columns_->times(), n);
+    r.heartRate = column(columns_->sensor(Sensor::HeartRate), n);
+    r.cadence = column(columns_->sensor(Sensor::Cadence), n);
+    r.power = column(columns_->sensor(Sensor::Power), n);
+    r.temperature = column(columns_->sensor(Sensor::Temperature), n);
+    return r;
+}
+
+std::size_t SectionPoints::rows() const
+{
+    return std::size_t(std::count(hasRow_.begin(), hasRow_.end(), std::uint8_t(1)));
+}
+
+std::size_t countTuples(std::string_view coordText)
+{
+    TupleSplitter splitter(coordText);
+    TupleTexts tuple;
+    std::size_t n = 0;
+    while (splitter.next(tuple))
+        ++n;
+    return n;
+}
+
+} // namespace vt
