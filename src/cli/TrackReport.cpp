@@ -27,7 +27,7 @@ std::vector<SectionListing> sectionListing(const Track& track, std::size_t selec
 
 FiguresReport trackReport(const Track& track, double resolution)
 {
-    const SectionPoints points(track.capture.FCoordText, track.capture.columns);
+    const SectionPoints points(track.capture);
     const TrackAnalysis& a = track.analysis;
     FiguresReport report;
     report.file = track.fileName();

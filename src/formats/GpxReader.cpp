@@ -1,5 +1,6 @@
 // GPX 1.0 and 1.1: one section per trkseg of every trk, then one per rte.
 #include "PointValue.h"
+#include "IsoTime.h"
 #include "PointSink.h"
 #include "TextParts.h"
 #include "TrackReader.h"
@@ -10,7 +11,7 @@
 namespace vt {
 namespace {
 
-enum class Tag { Other, Gpx, Metadata, Trk, Trkseg, Rte, Point, Ele, Name, Time, Extensions, InExtensions };
+enum class Tag { Other, Gpx, Metadata, Trk, Trkseg, Rte, Point, Ele, Time, Name, Extensions, InExtensions };
 
 // Garmin's TrackPointExtension (v1, v2) and the usual spellings of power.
 std::optional<Sensor> extensionSensor(std::string_view local)
@@ -45,6 +46,7 @@ public:
         capture_->reset();
         stream_ = stream;
         XmlScanner scanner;
+        events_ = &scanner;
         scanner.onElement = [this](const XmlElement& element) { start(element); };
         TextParts parts([this](std::string&& text) { content(std::move(text)); });
         parts.listenTo(scanner);
@@ -52,17 +54,20 @@ public:
         scanner.onText = [this, &parts](std::string_view piece, bool cdata) {
             if (parent() == Tag::Ele && taking_)
                 eleText_.append(piece);
-            else if (takingValue_)
+            else if (parent() == Tag::Time && taking_)
+                timeText_.append(piece);
+            else if (valueSensor_)
                 valueText_.append(piece);
             else
                 parts.add(piece, cdata);
         };
         scanner.onEndTag = [this](std::string_view) { end(); };
-        scanner.onRestart = [&parts, this] {
+        scanner.onRestart = [&parts, &scanner, this] {
             if (stream_)
                 stream_->abandon();
             parts.clear();
             *this = GpxScan(*capture_, wantedRoute_);
+            events_ = &scanner;
             capture_->reset();
         };
         return document(scanner);
@@ -85,8 +90,9 @@ public:
             std::string& text = takenSegment_ >= 0 ? segmentText_ : routeText_;
             finishTuples(text);
             capture_->FCoordText = std::move(text);
-            capture_->columns = std::move(takenSegment_ >= 0 ? segmentColumns_ : routeColumns_);
-            capture_->columns.finish(takenSegment_ >= 0 ? segmentPoints_ : routePoints_);
+            capture_->times = std::move(takenSegment_ >= 0 ? segmentTimes_ : routeTimes_);
+            capture_->sensors = std::move(takenSegment_ >= 0 ? segmentSensors_ : routeSensors_);
+            capture_->sensors.finish(takenSegment_ >= 0 ? segmentPoints_ : routePoints_);
         }
         const bool anySelected = capture_->FSection >= 1 && capture_->FSection <= int(capture_->sectionNames.size());
         const std::string& holder = anySelected ? capture_->sectionNames[std::size_t(capture_->FSection - 1)] : fileName_;
@@ -144,8 +150,6 @@ private:
             if (taking_) {
                 takenSegment_ = segments();
                 text_ = &segmentText_;
-                columns_ = &segmentColumns_;
-                points_ = &segmentPoints_;
                 streaming_ = stream_ && stream_->begin();
             }
             segmentNames_.push_back(holderName_);
@@ -157,8 +161,6 @@ private:
             if (taking_) {
                 takenRoute_ = routes();
                 text_ = &routeText_;
-                columns_ = &routeColumns_;
-                points_ = &routePoints_;
             }
             routeNames_.emplace_back();
             break;
@@ -169,22 +171,24 @@ private:
                 lon_ = trimmedValue(element.attribute("lon"));
                 ele_.clear();
                 eleTaken_ = false;
-                values_.clear();
+                timeText_.clear();
+                timeTaken_ = false;
+                pointSensors_.clear();
                 unreadable_.clear();
-                if (!lat_.empty() && !lon_.empty())
-                    checkValue(element, "latitude", lat_) && checkValue(element, "longitude", lon_);
+                if (!lat_.empty() && !lon_.empty() && checkValue("latitude", lat_))
+                    checkValue("longitude", lon_);
             }
             break;
         case Tag::Ele:
-            if (taking_ && !eleTaken_) {
+            if (taking_ && !eleTaken_)
                 eleText_.clear();
-                eleLine_ = element.line();
-            }
             break;
         case Tag::Time:
+            if (!timeTaken_)
+                timeText_.clear();
+            break;
         case Tag::InExtensions:
-            valueSensor_ = tag == Tag::Time ? std::nullopt : extensionSensor(localName(element.name));
-            takingValue_ = taking_ && (tag == Tag::Time || valueSensor_);
+            valueSensor_ = taking_ ? extensionSensor(localName(element.name)) : std::nullopt;
             valueText_.clear();
             break;
         default:
@@ -215,19 +219,18 @@ private:
         case Tag::Ele:
             if (taking_ && !eleTaken_) {
                 eleTaken_ = true;
-                ele_ = trimmedValue(eleText_);
+                ele_.assign(trimmedValue(eleText_));
                 if (!ele_.empty() && unreadable_.empty())
-                    if (std::string why = valueProblem("altitude", ele_); !why.empty())
-                        unreadable_ = "line " + std::to_string(eleLine_) + ": " + why;
+                    checkValue("altitude", ele_);
             }
             break;
         case Tag::Time:
+            timeTaken_ = true;
+            break;
         case Tag::InExtensions:
-            if (takingValue_ && valueSensor_)
-                values_.takeSensor(*valueSensor_, valueText_);
-            else if (takingValue_)
-                values_.takeTime(valueText_);
-            takingValue_ = false;
+            if (valueSensor_)
+                pointSensors_.take(*valueSensor_, valueText_);
+            valueSensor_.reset();
             break;
         case Tag::Point:
             // A point without its position cannot be placed.
@@ -251,17 +254,24 @@ private:
         }
     }
 
-    bool checkValue(const XmlElement& element, std::string_view what, std::string_view value)
+    // Called at the value's tag, for its line.
+    bool checkValue(std::string_view what, std::string_view value)
     {
-        std::string why = valueProblem(what, value);
+        if (isPlainDecimal(value))
+            return true;
+        std::string why = unusualValueProblem(what, value);
         if (!why.empty())
-            unreadable_ = "line " + std::to_string(element.line()) + ": " + why;
+            unreadable_ = "line " + std::to_string(events_->line()) + ": " + why;
         return why.empty();
     }
 
     void addPoint()
     {
-        values_.storeAt(*columns_, (*points_)++);
+        const bool segment = text_ == &segmentText_;
+        PointTimes& times = segment ? segmentTimes_ : routeTimes_;
+        std::size_t& points = segment ? segmentPoints_ : routePoints_;
+        pointSensors_.storeAt(segment ? segmentSensors_ : routeSensors_, points++);
+        times.add(timeText_.empty() ? std::nullopt : parseIsoTimeMs(trimmedValue(timeText_)));
         if (!streaming_) {
             appendTuple(*text_, lon_, lat_, ele_);
             return;
@@ -287,6 +297,7 @@ private:
     }
 
     SectionCapture* capture_;
+    const XmlEvents* events_ = nullptr; // the scanner, for the lines of values
     int wantedRoute_;
     std::vector<Tag> open_;
     std::vector<std::string> segmentNames_;
@@ -301,23 +312,23 @@ private:
     std::string lon_;
     std::string ele_;
     std::string eleText_;     // the pieces of the ele being read
-    unsigned long eleLine_ = 0;
     bool eleTaken_ = false;   // the point's first ele is its altitude
     std::string unreadable_;  // why the point cannot be read, with its line
+    std::string timeText_;    // of the point's first time
+    bool timeTaken_ = false;
+    PointTimes segmentTimes_;
+    PointTimes routeTimes_;
+    SensorColumns segmentSensors_;
+    SensorColumns routeSensors_;
+    std::size_t segmentPoints_ = 0;
+    std::size_t routePoints_ = 0;
+    PointSensors pointSensors_;         // of the point being read
+    std::optional<Sensor> valueSensor_; // of the extension element being read
+    std::string valueText_;             // its pieces
     // A route taken on a guess is kept apart from the selected segment.
     std::string segmentText_;
     std::string routeText_;
     std::string* text_ = &segmentText_;
-    PointColumns segmentColumns_;
-    PointColumns routeColumns_;
-    PointColumns* columns_ = &segmentColumns_;
-    std::size_t segmentPoints_ = 0;
-    std::size_t routePoints_ = 0;
-    std::size_t* points_ = &segmentPoints_; // kept so far in the taken text
-    PointValues values_;                    // of the point being read
-    std::string valueText_;                 // the pieces of its time or sensor value
-    std::optional<Sensor> valueSensor_;
-    bool takingValue_ = false;
     PointSink* stream_ = nullptr;
     bool streaming_ = false;
 };

@@ -2,6 +2,7 @@
 // the gx:Track sections, numbered after all LineString sections.
 #include "TrackReader.h"
 
+#include "IsoTime.h"
 #include "PointSink.h"
 #include "TextParts.h"
 
@@ -98,8 +99,6 @@ public:
     // The sections list, and the taken gx:Track when it is the selected one.
     void finish()
     {
-        if (inTakenTrack_)
-            endTakenTrack();
         capture_->sectionNames = lineNames_;
         capture_->sectionNames.insert(capture_->sectionNames.end(), trackNames_.begin(), trackNames_.end());
         capture_->sections.clear();
@@ -109,7 +108,15 @@ public:
             finishTuples(trackText_);
             capture_->FCoordText = std::move(trackText_);
             capture_->FPlaceName = std::move(trackPlace_);
-            capture_->columns = std::move(trackColumns_);
+            // The n-th when is the time of the n-th coord, or no when counts.
+            const bool paired = trackWhens_.size() == trackCoords_;
+            for (std::size_t i = 0; i < trackCoords_; ++i)
+                capture_->times.add(paired ? trackWhens_[i] : std::nullopt);
+            for (int s = 0; s < kSensorCount; ++s)
+                if (arrayValues_[s] != trackCoords_)
+                    trackSensors_.drop(Sensor(s), 0);
+            trackSensors_.finish(trackCoords_);
+            capture_->sensors = std::move(trackSensors_);
         }
     }
 
@@ -130,8 +137,12 @@ private:
         } else if (inTakenTrack_ && sameName(localName(name), "COORD")) {
             wantCoord_ = true;
         } else if (inTakenTrack_ && sameName(localName(name), "WHEN")) {
+            // Counted at the tag, so an empty one keeps its place.
+            trackWhens_.emplace_back();
             wantWhen_ = true;
         } else if (array_ && sameName(localName(name), "VALUE")) {
+            // Counted at the tag, as a when is.
+            ++arrayValues_[int(*array_)];
             wantValue_ = true;
         }
     }
@@ -162,21 +173,15 @@ private:
             std::replace(trackText_.begin() + std::ptrdiff_t(from), trackText_.end(), ' ', ',');
             trackText_.push_back(' ');
             wantCoord_ = false;
-            ++coords_;
+            ++trackCoords_;
         }
         if (wantWhen_) {
-            PointValues values;
-            values.takeTime(text);
-            if (values.time != NoTime)
-                trackColumns_.setTime(whens_, values.time);
-            ++whens_;
+            trackWhens_.back() = parseIsoTimeMs(text);
             wantWhen_ = false;
         }
         if (wantValue_) {
-            std::size_t& count = arrayValues_[int(*array_)];
             if (const auto value = sensorValue(*array_, text))
-                trackColumns_.setSensor(*array_, count, *value);
-            ++count;
+                trackSensors_.set(*array_, arrayValues_[int(*array_)] - 1, *value);
             wantValue_ = false;
         }
         capture_->XmlScannerContent(std::move(text));
@@ -186,23 +191,13 @@ private:
     {
         if (sameName(name, "PLACEMARK"))
             inPlacemark_ = false;
-        else if (sameName(localName(name), "TRACK") && inTakenTrack_)
-            endTakenTrack();
+        else if (sameName(localName(name), "TRACK"))
+            inTakenTrack_ = false;
         else if (sameName(localName(name), "SIMPLEARRAYDATA"))
             array_.reset();
-        wantCoord_ = wantWhen_ = wantValue_ = false;
-    }
-
-    // Times and values pair with the points by position, or not at all.
-    void endTakenTrack()
-    {
-        inTakenTrack_ = false;
-        if (whens_ != coords_)
-            trackColumns_.dropTimes(0);
-        for (int s = 0; s < kSensorCount; ++s)
-            if (arrayValues_[s] != coords_)
-                trackColumns_.dropSensor(Sensor(s), 0);
-        trackColumns_.finish(coords_);
+        wantCoord_ = false;
+        wantWhen_ = false;
+        wantValue_ = false;
     }
 
     SectionCapture* capture_;
@@ -215,16 +210,15 @@ private:
     int takenTrack_ = -1;
     bool inTakenTrack_ = false;
     bool wantCoord_ = false;
+    bool wantWhen_ = false;
+    std::size_t trackCoords_ = 0;
+    std::vector<std::optional<std::int64_t>> trackWhens_;
+    SensorColumns trackSensors_;
+    std::size_t arrayValues_[kSensorCount] = {}; // counted like the whens
+    std::optional<Sensor> array_;                // the taken SimpleArrayData being read
+    bool wantValue_ = false;
     std::string trackText_;
     std::string trackPlace_;
-    // The taken track's points, times and sensor arrays, counted to pair them.
-    PointColumns trackColumns_;
-    std::size_t coords_ = 0;
-    std::size_t whens_ = 0;
-    std::size_t arrayValues_[kSensorCount] = {};
-    std::optional<Sensor> array_; // the SimpleArrayData being read, when it is taken
-    bool wantWhen_ = false;
-    bool wantValue_ = false;
 };
 
 } // namespace

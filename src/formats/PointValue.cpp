@@ -1,7 +1,6 @@
 #include "PointValue.h"
 
 #include "Blanks.h"
-#include "NumberRule.h"
 
 #include <algorithm>
 
@@ -16,7 +15,7 @@ std::string_view trimmedValue(std::string_view text)
     return text;
 }
 
-std::string valueProblem(std::string_view what, std::string_view value)
+std::string unusualValueProblem(std::string_view what, std::string_view value)
 {
     // The number rule allows spaces around the number; a value has none left.
     const bool blankInside = std::any_of(value.begin(), value.end(), isBlank);

@@ -1,4 +1,6 @@
 #pragma once
+#include "NumberRule.h"
+
 #include <string>
 #include <string_view>
 
@@ -8,8 +10,33 @@ namespace vt {
 // without the XML blanks around it.
 std::string_view trimmedValue(std::string_view text);
 
-// Why a trimmed value is not one number, for the user, what: "latitude";
-// empty when it is one.
-std::string valueProblem(std::string_view what, std::string_view value);
+// [sign]digits[.digits], as nearly every file writes its values: one number,
+// told without reading it.
+inline const char* pastDigits(const char* p, const char* end)
+{
+    while (p != end && static_cast<unsigned char>(*p - '0') < 10)
+        ++p;
+    return p;
+}
+
+inline bool isPlainDecimal(std::string_view value)
+{
+    const char* const end = value.data() + value.size();
+    const char* const from = value.data() + (!value.empty() && (value[0] == '-' || value[0] == '+'));
+    const char* const wholeEnd = pastDigits(from, end);
+    if (wholeEnd == end || *wholeEnd != '.')
+        return wholeEnd == end && wholeEnd != from;
+    const char* const fractionEnd = pastDigits(wholeEnd + 1, end);
+    return fractionEnd == end && fractionEnd - from > 1;
+}
+
+// Why a trimmed value that is no plain decimal is not one number either,
+// for the user, what: "latitude"; empty when it is one.
+std::string unusualValueProblem(std::string_view what, std::string_view value);
+
+inline std::string valueProblem(std::string_view what, std::string_view value)
+{
+    return isPlainDecimal(value) ? std::string() : unusualValueProblem(what, value);
+}
 
 } // namespace vt

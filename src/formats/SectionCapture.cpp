@@ -27,9 +27,10 @@ void SectionCapture::reset()
     FCoordText.shrink_to_fit();
     sections.clear();
     sectionNames.clear();
+    times = {};
     skippedPoints = 0;
     firstSkipped.clear();
-    columns.clear();
+    sensors = {};
 }
 
 void SectionCapture::skipPoint(const std::string& why)

@@ -1,5 +1,6 @@
 #pragma once
-#include "PointColumns.h"
+#include "PointTimes.h"
+#include "SensorColumns.h"
 
 #include <string>
 #include <string_view>
@@ -22,10 +23,11 @@ public:
     std::vector<std::string> sectionNames; // beside each entry; empty where it has none
     // Points of the selected section left out because a value is no number,
     // and why the first was, with its line.
+    PointTimes times; // of the points of FCoordText, where the file has them
     std::size_t skippedPoints = 0;
     std::string firstSkipped;
-    std::string format;          // "KML", "KMZ", "GPX" or "TCX"
-    PointColumns columns;        // of the selected section's points
+    std::string format;   // "KML", "KMZ", "GPX" or "TCX"
+    SensorColumns sensors; // of the points of FCoordText, where the file has them
 
     // The reset before a scan; FSection is kept.
     void reset();

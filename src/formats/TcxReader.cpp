@@ -1,5 +1,6 @@
 // TCX: one section per Track, those of every Lap of an Activity and those of
 // every Course, in document order.
+#include "IsoTime.h"
 #include "PointValue.h"
 #include "TextParts.h"
 #include "TrackReader.h"
@@ -11,8 +12,8 @@ namespace vt {
 namespace {
 
 enum class Tag {
-    Other, Activity, Lap, Course, Id, Name, Track, Trackpoint, Position, Lat, Lon, Alt,
-    Time, HeartRate, Sensor, Extensions, InExtensions
+    Other, Activity, Lap, Course, Id, Name, Track, Trackpoint, Time, Position, Lat, Lon, Alt,
+    HeartRate, Sensor, Extensions, InExtensions
 };
 
 // A value of the point in its Extensions (Garmin's TPX).
@@ -36,6 +37,7 @@ public:
     {
         capture_->reset();
         XmlScanner scanner;
+        events_ = &scanner;
         scanner.onElement = [this](const XmlElement& element) { start(element); };
         TextParts parts([this](std::string&& text) { content(std::move(text)); });
         parts.listenTo(scanner);
@@ -43,15 +45,16 @@ public:
         scanner.onText = [this, &parts](std::string_view piece, bool cdata) {
             if (value_)
                 value_->append(piece);
-            else if (valueSensor_ || takingTime_)
-                valueText_.append(piece);
+            else if (valueSensor_)
+                sensorText_.append(piece);
             else
                 parts.add(piece, cdata);
         };
         scanner.onEndTag = [this](std::string_view) { end(); };
-        scanner.onRestart = [&parts, this] {
+        scanner.onRestart = [&parts, &scanner, this] {
             parts.clear();
             *this = TcxScan(*capture_);
+            events_ = &scanner;
             capture_->reset();
         };
         return document(scanner);
@@ -62,7 +65,7 @@ public:
         for (int n = 1; n <= int(capture_->sectionNames.size()); ++n)
             capture_->sections.push_back(n);
         finishTuples(capture_->FCoordText);
-        capture_->columns.finish(points_);
+        capture_->sensors.finish(points_);
         const int selected = capture_->FSection - 1;
         if (selected >= 0 && selected < int(capture_->sectionNames.size()) && !capture_->sectionNames[std::size_t(selected)].empty())
             capture_->FPlaceName = capture_->sectionNames[std::size_t(selected)];
@@ -89,14 +92,6 @@ private:
             return Tag::Track;
         if (local == "Trackpoint" && above == Tag::Track)
             return Tag::Trackpoint;
-        if (local == "Position" && above == Tag::Trackpoint)
-            return Tag::Position;
-        if (local == "LatitudeDegrees" && above == Tag::Position)
-            return Tag::Lat;
-        if (local == "LongitudeDegrees" && above == Tag::Position)
-            return Tag::Lon;
-        if (local == "AltitudeMeters" && above == Tag::Trackpoint)
-            return Tag::Alt;
         if (local == "Time" && above == Tag::Trackpoint)
             return Tag::Time;
         if (local == "HeartRateBpm" && above == Tag::Trackpoint)
@@ -107,6 +102,14 @@ private:
             return Tag::Extensions;
         if (above == Tag::Extensions || above == Tag::InExtensions)
             return Tag::InExtensions;
+        if (local == "Position" && above == Tag::Trackpoint)
+            return Tag::Position;
+        if (local == "LatitudeDegrees" && above == Tag::Position)
+            return Tag::Lat;
+        if (local == "LongitudeDegrees" && above == Tag::Position)
+            return Tag::Lon;
+        if (local == "AltitudeMeters" && above == Tag::Trackpoint)
+            return Tag::Alt;
         return Tag::Other;
     }
 
@@ -132,26 +135,27 @@ private:
             lat_.clear();
             lon_.clear();
             alt_.clear();
+            time_.clear();
             unreadable_.clear();
-            values_.clear();
+            pointSensors_.clear();
+            break;
+        case Tag::Sensor:
+            valueSensor_ = !taking_ ? std::nullopt
+                : localName(element.name) == "Value" ? std::optional(Sensor::HeartRate)
+                                                     : std::optional(Sensor::Cadence);
+            sensorText_.clear();
+            break;
+        case Tag::InExtensions:
+            valueSensor_ = taking_ ? extensionSensor(localName(element.name)) : std::nullopt;
+            sensorText_.clear();
             break;
         case Tag::Time:
-        case Tag::Sensor:
-        case Tag::InExtensions:
-            takingTime_ = taking_ && tag == Tag::Time;
-            if (taking_ && tag == Tag::Sensor)
-                valueSensor_ = localName(element.name) == "Value" ? Sensor::HeartRate : Sensor::Cadence;
-            else if (taking_ && tag == Tag::InExtensions)
-                valueSensor_ = extensionSensor(localName(element.name));
-            valueText_.clear();
-            break;
         case Tag::Lat:
         case Tag::Lon:
         case Tag::Alt:
             if (taking_) {
-                value_ = tag == Tag::Lat ? &lat_ : tag == Tag::Lon ? &lon_ : &alt_;
+                value_ = tag == Tag::Time ? &time_ : tag == Tag::Lat ? &lat_ : tag == Tag::Lon ? &lon_ : &alt_;
                 value_->clear();
-                valueLine_ = element.line();
             }
             break;
         default:
@@ -181,21 +185,20 @@ private:
         const Tag tag = parent();
         open_.pop_back();
         switch (tag) {
+        case Tag::Time:
+            value_ = nullptr;
+            break;
+        case Tag::Sensor:
+        case Tag::InExtensions:
+            if (valueSensor_)
+                pointSensors_.take(*valueSensor_, sensorText_);
+            valueSensor_.reset();
+            break;
         case Tag::Lat:
         case Tag::Lon:
         case Tag::Alt:
             if (value_)
                 takeValue(tag == Tag::Lat ? "latitude" : tag == Tag::Lon ? "longitude" : "altitude");
-            break;
-        case Tag::Time:
-        case Tag::Sensor:
-        case Tag::InExtensions:
-            if (valueSensor_)
-                values_.takeSensor(*valueSensor_, valueText_);
-            else if (takingTime_)
-                values_.takeTime(valueText_);
-            valueSensor_.reset();
-            takingTime_ = false;
             break;
         case Tag::Trackpoint:
             // Trackpoints without a position (heart rate only) are skipped.
@@ -203,7 +206,8 @@ private:
                 break;
             if (unreadable_.empty()) {
                 appendTuple(capture_->FCoordText, lon_, lat_, alt_);
-                values_.storeAt(capture_->columns, points_++);
+                capture_->times.add(parseIsoTimeMs(trimmedValue(time_)));
+                pointSensors_.storeAt(capture_->sensors, points_++);
             } else
                 capture_->skipPoint(unreadable_);
             break;
@@ -220,13 +224,14 @@ private:
         *value_ = std::string(trimmedValue(*value_));
         if (!value_->empty() && unreadable_.empty())
             if (std::string why = valueProblem(what, *value_); !why.empty())
-                unreadable_ = "line " + std::to_string(valueLine_) + ": " + why;
+                unreadable_ = "line " + std::to_string(events_->line()) + ": " + why;
         value_ = nullptr;
     }
 
     int tracks() const { return int(capture_->sectionNames.size()); }
 
     SectionCapture* capture_;
+    const XmlEvents* events_ = nullptr; // the scanner, for the lines of values
     std::vector<Tag> open_;
     std::string sport_;
     std::string holderName_; // of the Activity or Course being read
@@ -235,14 +240,13 @@ private:
     std::string lat_;
     std::string lon_;
     std::string alt_;
+    std::string time_;
     std::string* value_ = nullptr; // the value whose pieces are being read
-    unsigned long valueLine_ = 0;
     std::string unreadable_;       // why the point cannot be read, with its line
     std::size_t points_ = 0;       // kept so far in the selected track
-    PointValues values_;           // of the point being read
-    std::string valueText_;        // the pieces of its time or sensor value
-    std::optional<Sensor> valueSensor_;
-    bool takingTime_ = false;
+    PointSensors pointSensors_;    // of the point being read
+    std::optional<Sensor> valueSensor_; // of the sensor element being read
+    std::string sensorText_;       // its pieces
 };
 
 } // namespace

@@ -24,10 +24,10 @@ std::span<const T> column(const std::vector<T>& values, std::size_t points)
 
 } // namespace
 
-SectionPoints::SectionPoints(std::string_view coordText, const PointColumns& columns)
-    : columns_(&columns)
+SectionPoints::SectionPoints(const SectionCapture& capture)
+    : sensors_(&capture.sensors)
 {
-    TupleSplitter splitter(coordText);
+    TupleSplitter splitter(capture.FCoordText);
     TupleTexts tuple;
     while (splitter.next(tuple)) {
         const ReadNumbers& read = tuple.numbers;
@@ -37,6 +37,9 @@ SectionPoints::SectionPoints(std::string_view coordText, const PointColumns& col
         altitude_.push_back(h);
         hasRow_.push_back(h > 0);
     }
+    if (capture.times.any())
+        for (std::size_t i = 0; i < size(); ++i)
+            times_.push_back(capture.times.at(i));
 }
 
 RidePoints SectionPoints::ride() const
@@ -47,11 +50,11 @@ RidePoints SectionPoints::ride() const
     r.longitude = longitude_;
     r.altitude = altitude_;
     r.hasRow = hasRow_;
-    r.timeMs = column(columns_->times(), n);
-    r.heartRate = column(columns_->sensor(Sensor::HeartRate), n);
-    r.cadence = column(columns_->sensor(Sensor::Cadence), n);
-    r.power = column(columns_->sensor(Sensor::Power), n);
-    r.temperature = column(columns_->sensor(Sensor::Temperature), n);
+    r.timeMs = times_;
+    r.heartRate = column((*sensors_)[Sensor::HeartRate], n);
+    r.cadence = column((*sensors_)[Sensor::Cadence], n);
+    r.power = column((*sensors_)[Sensor::Power], n);
+    r.temperature = column((*sensors_)[Sensor::Temperature], n);
     return r;
 }
 

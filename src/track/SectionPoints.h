@@ -1,6 +1,6 @@
 #pragma once
-#include "PointColumns.h"
 #include "RideFigures.h"
+#include "SectionCapture.h"
 
 #include <cstdint>
 #include <string_view>
@@ -14,7 +14,7 @@ namespace vt {
 // took beside them.
 class SectionPoints {
 public:
-    SectionPoints(std::string_view coordText, const PointColumns& columns);
+    explicit SectionPoints(const SectionCapture& capture);
 
     RidePoints ride() const;
     std::size_t size() const { return latitude_.size(); }
@@ -23,7 +23,8 @@ public:
 private:
     std::vector<double> latitude_, longitude_, altitude_;
     std::vector<std::uint8_t> hasRow_;
-    const PointColumns* columns_;
+    std::vector<std::int64_t> times_; // empty without any time
+    const SensorColumns* sensors_;
 };
 
 // How many points a coordinate text holds.

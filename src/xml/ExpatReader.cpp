@@ -68,6 +68,8 @@ public:
         , parser_(XML_ParserCreate(nullptr))
     {
         XML_SetUserData(parser_, this);
+        owner_.lineOf = &Session::lineOf;
+        owner_.reader = this;
         XML_SetElementHandler(parser_, &Session::startElement, &Session::endElement);
         XML_SetCharacterDataHandler(parser_, &Session::characters);
         XML_SetCdataSectionHandler(parser_, &Session::startCdata, &Session::endCdata);
@@ -78,7 +80,11 @@ public:
         XML_SetUnknownEncodingHandler(parser_, &unknownEncoding, nullptr);
         XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
     }
-    ~Session() { XML_ParserFree(parser_); }
+    ~Session()
+    {
+        owner_.lineOf = nullptr;
+        XML_ParserFree(parser_);
+    }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -138,9 +144,9 @@ private:
     }
 
     static Session& of(void* user) { return *static_cast<Session*>(user); }
-    static unsigned long lineOf(const void* parser, const char*)
+    static unsigned long lineOf(const void* session)
     {
-        return XML_GetCurrentLineNumber(static_cast<XML_Parser>(const_cast<void*>(parser)));
+        return XML_GetCurrentLineNumber(static_cast<const Session*>(session)->parser_);
     }
 
     // Markup ends a text part.
@@ -164,7 +170,7 @@ private:
             s.attributes_.clear();
             for (const XML_Char** a = attributes; *a; a += 2)
                 s.attributes_.push_back({a[0], a[1]});
-            s.owner_.onElement(XmlElement{name, empty, s.attributes_, &Session::lineOf, s.parser_, nullptr});
+            s.owner_.onElement(XmlElement{name, empty, s.attributes_});
         }
         if (s.owner_.onStartTag && !empty)
             s.owner_.onStartTag(name);

@@ -129,7 +129,12 @@ public:
     explicit PlainReader(const XmlEvents& out)
         : out_(out)
     {
+        out_.lineOf = &PlainReader::lineOf;
+        out_.reader = this;
     }
+    ~PlainReader() { out_.lineOf = nullptr; }
+    PlainReader(const PlainReader&) = delete;
+    PlainReader& operator=(const PlainReader&) = delete;
 
     // Reports what the bytes hold up to the last whole token; the bytes used,
     // or nothing to give up. last: no more bytes follow.
@@ -185,10 +190,10 @@ private:
         return n;
     }
     // Asked in document order, so each byte is counted once.
-    static unsigned long lineOf(const void* reader, const char* at)
+    static unsigned long lineOf(const void* reader)
     {
         PlainReader& r = *static_cast<PlainReader*>(const_cast<void*>(reader));
-        const std::size_t offset = std::size_t(at - r.begin_);
+        const std::size_t offset = std::size_t(r.tagAt_ - r.begin_);
         if (offset > r.countedTo_) {
             r.linesBefore_ += lineEnds(std::string_view(r.begin_ + r.countedTo_, offset - r.countedTo_));
             r.countedTo_ = offset;
@@ -406,7 +411,8 @@ private:
         }
         p = q;
         endText();
-        report(name, empty, tagAt);
+        tagAt_ = tagAt;
+        report(name, empty);
         return Step::Done;
     }
 
@@ -474,7 +480,7 @@ private:
         return Step::Done;
     }
 
-    void report(std::string_view name, bool empty, const char* tagAt)
+    void report(std::string_view name, bool empty)
     {
         reported_.clear();
         for (const Attribute& a : attributes_)
@@ -482,7 +488,7 @@ private:
         openStarts_.push_back(openNames_.size());
         openNames_.append(name);
         if (out_.onElement)
-            out_.onElement(XmlElement{name, empty, reported_, &PlainReader::lineOf, this, tagAt});
+            out_.onElement(XmlElement{name, empty, reported_});
         if (!empty && out_.onStartTag)
             out_.onStartTag(name);
         if (empty)
@@ -503,6 +509,7 @@ private:
     {
         if (depth() == 0)
             return Step::GiveUp;
+        tagAt_ = p;
         const char* q = p + 2;
         const std::size_t nameLength = nameAt(q);
         if (q + nameLength == end_)
@@ -646,6 +653,7 @@ private:
     }
 
     const XmlEvents& out_;
+    const char* tagAt_ = nullptr;   // of the tag being reported
     unsigned long linesBefore_ = 0; // line ends before countedTo_ in the buffer
     std::size_t countedTo_ = 0;
     const char* begin_ = nullptr;

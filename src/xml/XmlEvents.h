@@ -35,14 +35,9 @@ struct XmlElement {
     std::string_view name;  // as written, prefix kept
     bool empty = false;     // an empty-element tag (<name/>): no text follows
     std::span<const XmlAttribute> attributes;
-    // The line the tag stands on, counted only when asked.
-    unsigned long (*lineOf)(const void* reader, const char* at) = nullptr;
-    const void* reader = nullptr;
-    const char* at = nullptr;
 
     // The attribute's value; empty when missing.
     std::string_view attribute(std::string_view wanted) const;
-    unsigned long line() const { return lineOf ? lineOf(reader, at) : 0; }
 };
 
 // What a reading of an XML document reports, in document order: start tags
@@ -63,6 +58,13 @@ struct XmlEvents {
     std::function<void(std::string_view piece, bool cdata)> onText;
     // The text part that had pieces is over; cut: an XML error ended it.
     std::function<void(bool cut)> onTextEnd;
+
+    // During a handler: the line the reported tag stands on, counted only
+    // when asked.
+    unsigned long line() const { return lineOf ? lineOf(reader) : 0; }
+    // Set by the reader that reports here.
+    mutable unsigned long (*lineOf)(const void* reader) = nullptr;
+    mutable const void* reader = nullptr;
 };
 
 } // namespace vt

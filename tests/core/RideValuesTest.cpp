@@ -20,14 +20,15 @@ namespace {
 const std::string kData = VT_TEST_DATA "/";
 
 // Each point as "time hr= cad= W= C= mps=", only what it has; points joined by " | ".
-std::string pointValues(const vt::PointColumns& c, std::size_t points)
+std::string pointValues(const vt::SectionCapture& c, std::size_t points)
 {
     static const char* const names[] = {"hr=", "cad=", "W=", "C=", "mps="};
     std::string text;
     for (std::size_t i = 0; i < points; ++i) {
-        std::string point = i < c.times().size() && c.times()[i] != vt::NoTime ? vt::formatIsoTimeMs(c.times()[i]) : "-";
+        const std::int64_t time = c.times.at(i);
+        std::string point = time != vt::PointTimes::kNone ? vt::formatIsoTimeMs(time) : "-";
         for (int s = 0; s < vt::kSensorCount; ++s) {
-            const auto& column = c.sensor(vt::Sensor(s));
+            const auto& column = c.sensors[vt::Sensor(s)];
             if (i < column.size() && !std::isnan(column[i])) {
                 char value[32];
                 std::snprintf(value, sizeof value, "%g", column[i]);
@@ -52,7 +53,7 @@ Loaded load(const std::string& name, const std::string& body, int section = 1)
     track.capture.FSection = section;
     track.load(path, 1.5);
     std::remove(path.c_str());
-    return {track.capture.FCoordText, pointValues(track.capture.columns, track.analysis.tupleCount)};
+    return {track.capture.FCoordText, pointValues(track.capture, track.analysis.tupleCount)};
 }
 
 std::string gpx(const std::string& points)
