@@ -78,6 +78,17 @@ void TableNavigation::selectFromMap(int row)
     clicked();
 }
 
+void TableNavigation::selectFromKeys(int row)
+{
+    if (row < 0 || row >= mListView->model()->rowCount())
+        return;
+    // The stroll may have left the point away from the selected row.
+    if (selectedRow() == row && mCurrent->row() != row)
+        mCurrent->show(row, vt::CurrentPoint::Origin::Selection);
+    select(row);
+    mListView->scrollTo(mListView->model()->index(row, 0), QAbstractItemView::EnsureVisible);
+}
+
 void TableNavigation::goToMin()
 {
     goToHeight(mTrack.analysis.FMinHeight);

@@ -31,6 +31,9 @@ public:
     void selectFromChart(int row, bool fromPress);
     // A click on the route asks for a row: as a click on the row would.
     void selectFromMap(int row);
+    // The chart's or the map's keys ask for a row: as the table's arrow keys
+    // would, the focus staying where it is.
+    void selectFromKeys(int row);
 
 signals:
     void statusPanelText(int panel, const QString& text);

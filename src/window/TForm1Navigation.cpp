@@ -8,6 +8,7 @@
 #include "PanelStatusBar.h"
 #include "PointOnMap.h"
 #include "PointTableModel.h"
+#include "RowKeys.h"
 #include "ScriptNumber.h"
 #include "Stroll.h"
 #include "TableNavigation.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTableView>
+#include <QWebEngineView>
 
 void TForm1::createNavigation()
 {
@@ -41,6 +43,13 @@ void TForm1::createNavigation()
         return vt::MapBridge::PointOnRoute{hit->row, vt::scriptNumber(FTrack.text(row.lat)), vt::scriptNumber(FTrack.text(row.lng))};
     });
     connect(FMapBridge, &vt::MapBridge::routeClicked, FNavigation, &TableNavigation::selectFromMap);
+
+    // The chart and the map walk the ride with keys too; the table keeps its own.
+    auto* keys = new RowKeys(FCurrentPoint, PointTable, this);
+    BasicChart->setFocusPolicy(Qt::StrongFocus);
+    keys->watch(BasicChart);
+    keys->watch(WebBrowser1);
+    connect(keys, &RowKeys::rowRequested, FNavigation, &TableNavigation::selectFromKeys);
     connect(BasicChart, &HeightChart::heightLabelText, Label13, &QLabel::setText);
     connect(BasicChart, &HeightChart::zoomTextChanged, ZoomLabel, &QLabel::setText);
     connect(FNavigation, &TableNavigation::statusPanelText, StatusBar1, &vt::PanelStatusBar::setPanelText);
