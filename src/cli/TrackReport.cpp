@@ -1,6 +1,7 @@
 #include "TrackReport.h"
 
 #include "SectionPoints.h"
+#include "StretchFigures.h"
 #include "Track.h"
 
 namespace vt {
@@ -25,7 +26,7 @@ std::vector<SectionListing> sectionListing(const Track& track, std::size_t selec
 
 } // namespace
 
-FiguresReport trackReport(const Track& track, double resolution)
+FiguresReport trackReport(const Track& track, double resolution, std::optional<PointRange> range)
 {
     const SectionPoints points(track.capture);
     const TrackAnalysis& a = track.analysis;
@@ -43,6 +44,18 @@ FiguresReport trackReport(const Track& track, double resolution)
     report.summary.climbM = a.FClimb;
     report.summary.resolutionM = resolution;
     report.figures = rideFigures(points.ride());
+    if (range) {
+        const StretchFigures stretch = stretchFigures(
+            track.capture.FCoordText, a.pairs, points.ride(), range->first - 1, range->last - 1, resolution);
+        report.range = range;
+        report.summary.points = stretch.points;
+        report.summary.rows = stretch.rows;
+        report.summary.minHeightM = stretch.minHeightM;
+        report.summary.maxHeightM = stretch.maxHeightM;
+        report.summary.lengthM = stretch.lengthM;
+        report.summary.climbM = stretch.climbM;
+        report.figures = stretch.figures;
+    }
     return report;
 }
 
