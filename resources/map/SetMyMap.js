@@ -11,6 +11,30 @@ function SetMyMap() {
     clickable: false
   });
   flightPath.setMap(map);
+  routeCoordinates = flightPlanCoordinates;
+}
+
+// The route's points, for the stretch drawn over it.
+var routeCoordinates = [];
+var stretchPath = null;
+
+// Tuples first..last of the route over it in the stretch's colour.
+function ShowStretch(first, last) {
+  ClearStretch();
+  stretchPath = new google.maps.Polyline({
+    path: routeCoordinates.slice(first, last + 1),
+    geodesic: true,
+    strokeColor: "#0050FF",
+    strokeOpacity: 1.0,
+    strokeWeight: 4,
+    clickable: false
+  });
+  stretchPath.setMap(map);
+}
+
+function ClearStretch() {
+  if (stretchPath) stretchPath.setMap(null);
+  stretchPath = null;
 }
 
 // A click near the route moves the program's current point there; a ring

@@ -2,6 +2,7 @@
 
 #include "CrossOverlay.h"
 #include "HeightAxisTicker.h"
+#include "RangeShade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,11 @@ HeightChart::HeightChart(QWidget* parent)
     Series1 = addGraph();
     configure();
 
+    addLayer("range"); // over the profile, under the crosshair
+    mShadeLayer = layer("range");
+    mShadeLayer->setMode(QCPLayer::lmBuffered);
+    mShade = new RangeShade(this, "range");
+
     addLayer("crosshair"); // above every other layer
     mCrossLayer = layer("crosshair");
     mCrossLayer->setMode(QCPLayer::lmBuffered);
@@ -54,7 +60,7 @@ void HeightChart::configure()
 {
     setToolTip(QStringLiteral("For point information press mouse key\nwhen on the chart"));
     setMouseTracking(true);
-    setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    setInteractions(QCP::iRangeZoom); // a drag picks rows until the crosshair follows the pointer
     setNoAntialiasingOnDrag(true);
 
     QLinearGradient gradient(0, 0, 0, 1);
@@ -152,9 +158,24 @@ void HeightChart::Series1AfterDrawValues()
     FCrossX = -1;
 }
 
+void HeightChart::shadeRows(std::optional<std::pair<int, int>> rows)
+{
+    mShade->setRows(rows);
+    mShadeLayer->replot();
+}
+
+std::optional<std::pair<int, int>> HeightChart::shadedRows() const { return mShade->rows(); }
+
+int HeightChart::rowAtPixel(int x) const
+{
+    return int(std::clamp(std::nearbyint(xAxis->pixelToCoord(x)), 0.0, double(pointCount() - 1)));
+}
+
 void HeightChart::setCrossTracking(bool on)
 {
     mTracking = on;
+    // Following the pointer, a drag moves the view; otherwise it picks rows.
+    setInteraction(QCP::iRangeDrag, on);
     setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
     if (!on)
         emit heightLabelText(QString());
@@ -191,6 +212,16 @@ void HeightChart::trackPointer(QPoint at)
 void HeightChart::mouseMoveEvent(QMouseEvent* event)
 {
     QCustomPlot::mouseMoveEvent(event);
+    if (!mTracking && mPickFrom && (event->buttons() & Qt::LeftButton)) {
+        const int row = rowAtPixel(qRound(event->position().x()));
+        if (!mPicked && row == *mPickFrom)
+            return; // not yet a drag
+        const bool queued = mPendingPick.has_value();
+        mPendingPick = row;
+        if (!queued)
+            QMetaObject::invokeMethod(this, &HeightChart::pickPendingRows, Qt::QueuedConnection);
+        return;
+    }
     if (!mTracking)
         return;
     const bool queued = mPendingPointer.has_value();
@@ -205,6 +236,14 @@ void HeightChart::trackPendingPointer()
         trackPointer(*at);
 }
 
+void HeightChart::pickPendingRows()
+{
+    if (const auto to = std::exchange(mPendingPick, std::nullopt); to && mPickFrom) {
+        mPicked = true;
+        emit rowsPicked(*mPickFrom, *to);
+    }
+}
+
 void HeightChart::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
@@ -216,9 +255,11 @@ void HeightChart::mousePressEvent(QMouseEvent* event)
     if (!plottingRect().contains(at))
         return;
     // The row nearest the pointer's x value; beyond either end, the end row.
-    const double nearest = std::nearbyint(xAxis->pixelToCoord(at.x()));
     mPendingPointer.reset(); // a move before the press is older than the row it asks for
-    emit rowRequested(int(std::clamp(nearest, 0.0, double(pointCount() - 1))), true);
+    mPendingPick.reset();
+    mPicked = false;
+    mPickFrom = rowAtPixel(at.x());
+    emit rowRequested(*mPickFrom, true);
 }
 
 void HeightChart::mouseReleaseEvent(QMouseEvent* event)
@@ -229,6 +270,13 @@ void HeightChart::mouseReleaseEvent(QMouseEvent* event)
     setNoAntialiasingOnDrag(dragged);
     QCustomPlot::mouseReleaseEvent(event);
     setNoAntialiasingOnDrag(true);
+    if (event->button() != Qt::LeftButton || !mPickFrom)
+        return;
+    if (!mTracking)
+        pickPendingRows();
+    mPickFrom.reset();
+    if (!mTracking && !std::exchange(mPicked, false))
+        emit pickCleared();
 }
 
 void HeightChart::wheelEvent(QWheelEvent* event)

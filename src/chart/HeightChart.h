@@ -6,6 +6,7 @@
 #include <vector>
 
 class CrossOverlay;
+class RangeShade;
 
 // The height chart `BasicChart`: one filled area graph `Series1` with one point
 // per table row (x = row number, y = height rounded to two decimals), the
@@ -39,6 +40,10 @@ public:
     void setCrossTracking(bool on);
     bool crossTracking() const { return mTracking; }
 
+    // The shaded stretch of rows, first..last; none: no shade.
+    void shadeRows(std::optional<std::pair<int, int>> rows);
+    std::optional<std::pair<int, int>> shadedRows() const;
+
     // Zoom steps on every axis around the visible range; p > 100 zooms in.
     void zoomByPercent(double percent);
     void increaseZoom();
@@ -53,6 +58,11 @@ signals:
     // The point label's text from the pointer's height (empty when tracking stops).
     void heightLabelText(const QString& text);
     void zoomTextChanged(const QString& text);
+    // A left-button drag while the crosshair does not follow the pointer
+    // picks rows from..to (in the drag's direction); a click without a drag
+    // picks none.
+    void rowsPicked(int from, int to);
+    void pickCleared();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -67,6 +77,8 @@ private:
     void configure();
     void trackPointer(QPoint at);
     void trackPendingPointer();
+    void pickPendingRows();
+    int rowAtPixel(int x) const;
     std::optional<int> rowAtValue(double x) const;
     void saveZoomOnce();
     void stepZoom(double percent, int offset);
@@ -76,6 +88,11 @@ private:
     bool mRedrawingCrossOnly = false;
     bool mTracking = false;
     std::optional<QPoint> mPendingPointer; // the latest move not yet followed
+    RangeShade* mShade = nullptr;
+    QCPLayer* mShadeLayer = nullptr;
+    std::optional<int> mPickFrom;          // the row a left press picks from
+    std::optional<int> mPendingPick;       // the latest drag position's row not yet picked
+    bool mPicked = false;                  // the press has become a drag
 
     int FCrossX = -1;
     int FCrossY = 0;

@@ -8,6 +8,7 @@
 #include "NumberEdit.h"
 #include "PanelStatusBar.h"
 #include "PointTableModel.h"
+#include "SectionPoints.h"
 #include "SettingsFile.h"
 #include "StatusTexts.h"
 #include "TAboutBox.h"
@@ -95,6 +96,7 @@ void TForm1::FormCreate()
     enableLayerBoxesOfTheMap(); // after the language, which would set the boxes' tooltips back to their design
     ZoomLabel->setText(QStringLiteral("100%"));
     createNavigation();
+    createStretch();
     createTrackLoader();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "NearestRoutePoint.h"
+#include "RideStretch.h"
 #include "SummaryMemo.h" // Memo2 is used as the plain-text edit it is
 #include "Track.h"
 #include "WindowHooks.h"
@@ -7,6 +8,8 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 class HeightChart;
@@ -40,6 +43,7 @@ class NumberEdit;
 class PanelStatusBar;
 class PointTableModel;
 class RecentFilesMenu;
+class SectionPoints;
 struct SummaryTexts;
 class TrackLoader;
 struct TrackLoadRequest;
@@ -81,6 +85,7 @@ public:
     QWidget* Panel3;
     vt::SummaryMemo* Memo2; // summary
     HeightChart* BasicChart;
+    QLabel* StretchPanel; // the picked stretch's figures, over the chart
 
     // Point table
     QWidget* Panel1;
@@ -153,6 +158,10 @@ public:
     QString FDataFolder; // LangFiles/ and the user guide
     vt::Track FTrack; // the loaded section; FTrack.capture.FSection is the selected one
     vt::NearestRoutePoint FRoutePointer; // where a click on the map lands in FTrack
+    std::vector<std::uint32_t> FTupleOfRow; // each row's tuple in FTrack
+    vt::RideStretch* FStretch = nullptr; // the picked stretch of rows
+    std::unique_ptr<vt::SectionPoints> FSectionPoints; // FTrack's points as numbers, made for the first stretch
+    QTimer* FStretchFigures = nullptr; // the stretch's figures once a drag rests
     vt::PointTableModel* PointTable;
     vt::LanguageLayer* FLanguage = nullptr; // the window's texts in the chosen language
     vt::MapBridge* FMapBridge = nullptr; // the map pane: FMapWindow and FPageStream
@@ -257,4 +266,10 @@ private:
 
     // Walking the route (TForm1Navigation.cpp)
     void createNavigation();
+
+    // A stretch of the ride (TForm1Stretch.cpp)
+    void createStretch();
+    void stretchRowClicked(int row);
+    void showStretch(std::optional<vt::RideStretch::Rows> rows);
+    void showStretchFigures();
 };

@@ -62,7 +62,11 @@ void TForm1::CheckBox2Click() { BasicChart->setCrossTracking(CheckBox2->isChecke
 void TForm1::ChangeCrosse1Click() { CheckBox2->toggle(); }
 
 void TForm1::ListView1Change() { FNavigation->selectionChanged(); }
-void TForm1::ListView1Click(const QModelIndex&) { FNavigation->clicked(); }
+void TForm1::ListView1Click(const QModelIndex& index)
+{
+    FNavigation->clicked();
+    stretchRowClicked(index.row());
+}
 void TForm1::GoToMin1Click() { FNavigation->goToMin(); }
 void TForm1::GoToMax1Click() { FNavigation->goToMax(); }
 void TForm1::ClearInfoBox1Click() { FPointOnMap->clearInfoBox(); }

@@ -148,6 +148,7 @@ void TForm1::LoadTrack(const QString& fileName, std::function<void()> afterLoad)
     // The previous track goes now, so two big tracks never share the memory.
     FTrack = vt::Track{};
     FRoutePointer = {};
+    FTupleOfRow = {};
     FTrack.capture.FSection = request.section;
     FTrack.filePath = request.path;
 
@@ -162,6 +163,7 @@ void TForm1::finishLoadTrack()
     vt::LoadedTrack loaded = FLoader->takeResult();
     FTrack = std::move(loaded.track);
     FRoutePointer = std::move(loaded.pointer);
+    FTupleOfRow = std::move(loaded.tupleOfRow);
     showSections();
     PointTable->showRows(&FTrack);
     BasicChart->setProfile(loaded.profile);

@@ -29,6 +29,7 @@ struct LoadedTrack {
     std::string route; // the Leaflet page's route data; empty for the Google page
     std::vector<double> profile; // the chart's points (chartHeights)
     NearestRoutePoint pointer;   // where clicks on the map land
+    std::vector<std::uint32_t> tupleOfRow; // each row's tuple in the section
 };
 
 // Scans, analyses and assembles the map page of one load on a worker thread,
