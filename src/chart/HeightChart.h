@@ -38,7 +38,6 @@ public:
 
     // "Cross on Chart": the crosshair follows the pointer.
     void setCrossTracking(bool on);
-    bool crossTracking() const { return mTracking; }
 
     // The shaded stretch of rows, first..last; none: no shade.
     void shadeRows(std::optional<std::pair<int, int>> rows);
