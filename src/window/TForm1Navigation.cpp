@@ -1,6 +1,7 @@
 // Walking the route: the current point and its views, chart zoom, table navigation, stroll.
 #include "TForm1.h"
 
+#include "ChartSeriesMenu.h"
 #include "CurrentPoint.h"
 #include "HeightChart.h"
 #include "HightColumn.h"
@@ -29,6 +30,11 @@ void TForm1::createNavigation()
             Label13->setText(hightText(*PointTable, row));
     });
     connect(FCurrentPoint, &vt::CurrentPoint::shown, FPointOnMap, &PointOnMap::show);
+    // Another series repaints the chart: the crosshair goes back on the point.
+    connect(FChartSeries, &vt::ChartSeriesMenu::seriesShown, BasicChart, [this] {
+        if (const auto row = FCurrentPoint->row())
+            BasicChart->MoveCrossToRow(*row);
+    });
 
     connect(BasicChart, &HeightChart::rowRequested, FNavigation, &TableNavigation::selectFromChart);
     connect(BasicChart, &HeightChart::heightLabelText, Label13, &QLabel::setText);
