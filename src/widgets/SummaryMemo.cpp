@@ -1,6 +1,5 @@
 #include "SummaryMemo.h"
 
-#include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
 #include <algorithm>
@@ -48,8 +47,7 @@ void SummaryMemo::showSummary(const QStringList& lines, const QString& fullPath)
         int& widest = i < kNameLines ? names : figures;
         widest = std::max(widest, metrics.horizontalAdvance(lines[i]));
     }
-    const int rows = (height() - chromeHeight()) / std::max(1, metrics.lineSpacing());
-    const int scrollBar = lines.size() > rows ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int scrollBar = lines.size() > kUnscrolledLines ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
     const int width = std::max({figures, std::min(names, m_nameWidth - chromeWidth()), m_minimumWidth - chromeWidth()});
     QStringList shown = lines;
     for (qsizetype i = 0; i < std::min<qsizetype>(kNameLines, shown.size()); ++i)
@@ -82,7 +80,8 @@ int SummaryMemo::chromeHeight() const
 QSize SummaryMemo::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {std::max(m_minimumWidth, m_textWidth + chromeWidth()), kLines * metrics.lineSpacing() + chromeHeight()};
+    // The view scrolls unless the last line ends above the bottom margin.
+    return {std::max(m_minimumWidth, m_textWidth + chromeWidth()), kUnscrolledLines * metrics.lineSpacing() + chromeHeight() + 1};
 }
 
 } // namespace vt

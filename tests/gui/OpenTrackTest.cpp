@@ -64,7 +64,7 @@ TEST_F(WindowTest, OpenFillsTableSeriesSummaryAndStatusBar)
 
     EXPECT_EQ(memoLines(w), QStringList({"File: window-two-tuples.kml", "Place: Morning ride", "_______________", "",
                                          "Min Height: 35.00", "Max Height: 41.00", "Distance: 0.15Km",
-                                         "Accum: 6.00 m"}));
+                                         "Accum: 6.00 m", "Ascent: 6 m, descent: 0 m"}));
     EXPECT_EQ(w.StatusBar1->panelText(0), "");
     EXPECT_EQ(w.StatusBar1->panelText(1), "");
     EXPECT_EQ(w.StatusBar1->panelText(2), fixture("window-two-tuples.kml"));

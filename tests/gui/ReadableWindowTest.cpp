@@ -98,7 +98,7 @@ TEST_F(ReadableWindow, TheSummaryShowsAllItsLinesUnwrapped)
         const QString name = w.Language1->actions().at(language)->text();
         SCOPED_TRACE(name.toStdString());
         const QStringList lines = memo.toPlainText().split(QLatin1Char('\n'));
-        ASSERT_EQ(lines.size(), vt::SummaryMemo::kLines);
+        ASSERT_EQ(lines.size(), vt::SummaryMemo::kLines + 1) << "the eight and the ascent line";
         EXPECT_TRUE(lines[0].contains(QStringLiteral("…")) && lines[0].endsWith(QLatin1String(".kml"))) << lines[0].toStdString();
         EXPECT_EQ(memo.toolTip(), QDir::toNativeSeparators(ride));
 
