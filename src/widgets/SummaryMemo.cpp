@@ -47,7 +47,8 @@ void SummaryMemo::showSummary(const QStringList& lines, const QString& fullPath)
         int& widest = i < kNameLines ? names : figures;
         widest = std::max(widest, metrics.horizontalAdvance(lines[i]));
     }
-    const int scrollBar = lines.size() > kUnscrolledLines ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    // Lines past the eight may need the scroll bar; it takes no room from the text.
+    const int scrollBar = lines.size() > kLines ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
     const int width = std::max({figures, std::min(names, m_nameWidth - chromeWidth()), m_minimumWidth - chromeWidth()});
     QStringList shown = lines;
     for (qsizetype i = 0; i < std::min<qsizetype>(kNameLines, shown.size()); ++i)
@@ -80,8 +81,7 @@ int SummaryMemo::chromeHeight() const
 QSize SummaryMemo::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    // The view scrolls unless the last line ends above the bottom margin.
-    return {std::max(m_minimumWidth, m_textWidth + chromeWidth()), kUnscrolledLines * metrics.lineSpacing() + chromeHeight() + 1};
+    return {std::max(m_minimumWidth, m_textWidth + chromeWidth()), kLines * metrics.lineSpacing() + chromeHeight()};
 }
 
 } // namespace vt

@@ -23,9 +23,6 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     static constexpr int kLines = 8;
-    // The eight and the ascent line, which every section with heights has,
-    // show without scrolling.
-    static constexpr int kUnscrolledLines = kLines + 1;
 
 private:
     int chromeWidth() const;

@@ -26,7 +26,7 @@ ChartSeriesMenu::ChartSeriesMenu(QMenu* menu, HeightChart* chart, QObject* paren
     , m_chart(chart)
     , m_group(new QActionGroup(this))
 {
-    menu->addSeparator();
+    menu->addSeparator()->setObjectName(QStringLiteral("N6"));
     ChartHeight1 = item(m_group, menu, "ChartHeight1", QStringLiteral("Height"));
     ChartSpeed1 = item(m_group, menu, "ChartSpeed1", QStringLiteral("Speed"));
     ChartHeartRate1 = item(m_group, menu, "ChartHeartRate1", QStringLiteral("Heart rate"));

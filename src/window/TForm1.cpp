@@ -2,6 +2,7 @@
 
 #include "CalculatorPanel.h"
 #include "CoordinateExport.h"
+#include "FormatTable.h"
 #include "LanguageLayer.h"
 #include "LocaleNumbers.h"
 #include "NumberEdit.h"
@@ -43,9 +44,8 @@ QString droppedTrack(const QMimeData* mime)
         return {};
     for (const QUrl& url : mime->urls()) {
         const QString path = url.toLocalFile();
-        for (const char* ending : {".kml", ".kmz", ".gpx", ".tcx"})
-            if (url.isLocalFile() && path.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
-                return path;
+        if (url.isLocalFile() && vt::hasTrackFileName(path.toStdString()))
+            return path;
     }
     return {};
 }

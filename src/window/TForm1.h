@@ -160,7 +160,7 @@ public:
     vt::PointTableModel* PointTable;
     vt::LanguageLayer* FLanguage = nullptr; // the window's texts in the chosen language
     vt::MapBridge* FMapBridge = nullptr; // the map pane: FMapWindow and FPageStream
-    vt::CurrentPoint* FCurrentPoint = nullptr; // the row chart, label and map show
+    vt::CurrentPoint* FCurrentPoint = nullptr; // the point chart, label and map show
     TableNavigation* FNavigation = nullptr; // selection, click, GoTo Min/Max, chart pointer
     PointOnMap* FPointOnMap = nullptr; // the current point's info box
     Stroll* FStroll = nullptr; // Timer1's walk: FStrollIndex

@@ -5,6 +5,7 @@
 #include "ChartSeriesMenu.h"
 #include "DesignMetrics.h"
 #include "DialogCompletion.h"
+#include "FormatTable.h"
 #include "HeightChart.h"
 #include "Named.h"
 #include "NumberEdit.h"
@@ -36,6 +37,21 @@
 using vt::design::px;
 
 namespace {
+
+// All tracks, then each format, then the rest.
+QStringList openDialogFilters()
+{
+    QStringList all;
+    QStringList each;
+    for (const vt::TrackFormat& format : vt::trackFormats()) {
+        const QString patterns = QString::fromLatin1(format.patterns.data(), qsizetype(format.patterns.size()));
+        all.append(patterns);
+        each.append(QString::fromLatin1(format.name.data(), qsizetype(format.name.size())) + QStringLiteral(" (") + patterns
+            + QLatin1Char(')'));
+    }
+    return QStringList{QStringLiteral("Tracks (") + all.join(QLatin1Char(' ')) + QLatin1Char(')')} + each
+        + QStringList{QStringLiteral("TXT (*.txt)"), QStringLiteral("All Files (*)")};
+}
 
 template <class Box>
 Box* tight(Box* layout)
@@ -114,9 +130,7 @@ void TForm1::buildLayout()
 
     buildMenus();
     OpenDialog1 = named(new QFileDialog(this, QStringLiteral("Open")), "OpenDialog1");
-    OpenDialog1->setNameFilters({QStringLiteral("Tracks (*.kml *.kmz *.gpx *.tcx)"), QStringLiteral("KML (*.kml)"),
-        QStringLiteral("KMZ (*.kmz)"), QStringLiteral("GPX (*.gpx)"), QStringLiteral("TCX (*.tcx)"),
-        QStringLiteral("TXT (*.txt)"), QStringLiteral("All Files (*)")});
+    OpenDialog1->setNameFilters(openDialogFilters());
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     // Asks before replacing a file, as Qt's save dialog does by default.

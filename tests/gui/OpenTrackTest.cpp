@@ -83,7 +83,7 @@ TEST_F(WindowTest, NumbersFollowTheUsersDecimalSeparator)
     openAndWait(w, fixture("window-two-tuples.kml"));
 
     EXPECT_EQ(cell(w, 1, 2), "6,00");
-    EXPECT_EQ(memoLines(w).last(), "Accum: 6,00 m");
+    EXPECT_EQ(memoLines(w)[7], "Accum: 6,00 m");
 }
 
 TEST_F(WindowTest, ResolutionEditDecidesWhatCountsAsClimb)
@@ -92,7 +92,7 @@ TEST_F(WindowTest, ResolutionEditDecidesWhatCountsAsClimb)
     w.JvValidateEdit2->setText("6.0"); // a rise equal to the resolution adds nothing
     openAndWait(w, fixture("window-two-tuples.kml"));
     EXPECT_EQ(cell(w, 1, 2), "");
-    EXPECT_EQ(memoLines(w).last(), "Accum: 0.00 m");
+    EXPECT_EQ(memoLines(w)[7], "Accum: 0.00 m");
 }
 
 TEST_F(WindowTest, LoadUnchecksTheLayerBoxes)
