@@ -47,9 +47,10 @@ void SummaryMemo::showSummary(const QStringList& lines, const QString& fullPath)
         int& widest = i < kNameLines ? names : figures;
         widest = std::max(widest, metrics.horizontalAdvance(lines[i]));
     }
-    // Lines past the eight may need the scroll bar; it takes no room from the text.
+    // Lines past the eight may need the scroll bar; its room is kept beside the text.
     const int scrollBar = lines.size() > kLines ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-    const int width = std::max({figures, std::min(names, m_nameWidth - chromeWidth()), m_minimumWidth - chromeWidth()});
+    const int chrome = chromeWidth() + scrollBar;
+    const int width = std::max({figures, std::min(names, m_nameWidth - chrome), m_minimumWidth - chrome});
     QStringList shown = lines;
     for (qsizetype i = 0; i < std::min<qsizetype>(kNameLines, shown.size()); ++i)
         shown[i] = elidedAfterLabel(shown[i], metrics, width);
