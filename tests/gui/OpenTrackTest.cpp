@@ -120,6 +120,15 @@ TEST_F(WindowTest, OpenButtonLoadsTheChosenFileAndCancelKeepsEverything)
     EXPECT_FALSE(w.Memo2->toPlainText().isEmpty());
 }
 
+// The filters come from the format table: every track first, then each format.
+TEST_F(WindowTest, TheOpenDialogOffersEveryFormat)
+{
+    TForm1& w = openWindow();
+    EXPECT_EQ(w.OpenDialog1->nameFilters(),
+        (QStringList{"Tracks (*.kml *.kmz *.gpx *.tcx)", "KML (*.kml)", "KMZ (*.kmz)", "GPX (*.gpx)", "TCX (*.tcx)",
+            "TXT (*.txt)", "All Files (*)"}));
+}
+
 TEST_F(WindowTest, OpenProbesTheNetworkAgain)
 {
     online = false;
