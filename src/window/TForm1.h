@@ -1,6 +1,8 @@
 #pragma once
 #include "NearestRoutePoint.h"
+#include "RideFigures.h"
 #include "RideStretch.h"
+#include "RowSeries.h"
 #include "SummaryMemo.h" // Memo2 is used as the plain-text edit it is
 #include "Track.h"
 #include "WindowHooks.h"
@@ -35,6 +37,7 @@ class QWebEngineView;
 
 namespace vt {
 class CalculatorPanel;
+class ChartSeriesMenu;
 class CurrentPoint;
 class MapBridge;
 class LanguageLayer;
@@ -157,6 +160,9 @@ public:
     QString FIniPath;
     QString FDataFolder; // LangFiles/ and the user guide
     vt::Track FTrack; // the loaded section; FTrack.capture.FSection is the selected one
+    vt::RideFigures FRideFigures; // of the loaded section
+    vt::RowSeries FRowSeries; // the ride's values at the table's rows
+    vt::ChartSeriesMenu* FChartSeries = nullptr; // what the chart shows: the heights or another series
     vt::NearestRoutePoint FRoutePointer; // where a click on the map lands in FTrack
     std::vector<std::uint32_t> FTupleOfRow; // each row's tuple in FTrack
     vt::RideStretch* FStretch = nullptr; // the picked stretch of rows
@@ -248,6 +254,7 @@ private:
     void showLoadedFile(const QString& fileName);
     void openChosenFile(const QString& fileName);
     vt::SummaryTexts summaryTexts() const;
+    QStringList figureLines() const;
 
     // The open file's name in the title, the recent files (TForm1Files.cpp)
     static QString caption(const QString& fileName);

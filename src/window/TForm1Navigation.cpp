@@ -1,6 +1,7 @@
 // Walking the route: the current point and its views, chart zoom, table navigation, stroll.
 #include "TForm1.h"
 
+#include "ChartSeriesMenu.h"
 #include "CurrentPoint.h"
 #include "HeightChart.h"
 #include "HightColumn.h"
@@ -39,6 +40,11 @@ void TForm1::createNavigation()
     FCurrentPoint->follow([this](const Shown& shown) {
         if (shown.row)
             FPointOnMap->show(*shown.row);
+    });
+    // Another series repaints the chart: the crosshair goes back on the point.
+    connect(FChartSeries, &vt::ChartSeriesMenu::seriesShown, BasicChart, [this] {
+        if (const auto row = FCurrentPoint->row())
+            BasicChart->MoveCrossToRow(*row);
     });
 
     connect(BasicChart, &HeightChart::rowRequested, FNavigation, &TableNavigation::selectFromChart);

@@ -1,5 +1,7 @@
 #pragma once
 #include "NearestRoutePoint.h"
+#include "RideFigures.h"
+#include "RowSeries.h"
 #include "Track.h"
 
 #include <QFutureWatcher>
@@ -30,6 +32,8 @@ struct LoadedTrack {
     std::vector<double> profile; // the chart's points (chartHeights)
     NearestRoutePoint pointer;   // where clicks on the map land
     std::vector<std::uint32_t> tupleOfRow; // each row's tuple in the section
+    RideFigures figures;         // of the section
+    RowSeries series;            // the ride's values at the rows
 };
 
 // Scans, analyses and assembles the map page of one load on a worker thread,
