@@ -148,10 +148,9 @@ std::optional<RouteHit> NearestRoutePoint::near(const RoutePoint& at, double zoo
 std::vector<int> rowsOfTuples(const TrackAnalysis& analysis)
 {
     std::vector<int> rowOf(analysis.pairs.size(), -1);
-    std::size_t row = 0;
-    for (std::size_t i = 0; i < analysis.pairs.size() && row < analysis.rows.size(); ++i)
-        if (analysis.pairs[i].lat.offset == analysis.rows[row].lat.offset)
-            rowOf[i] = int(row++);
+    for (std::size_t row = 0; row < analysis.rows.size(); ++row)
+        if (analysis.rows[row].point < rowOf.size())
+            rowOf[analysis.rows[row].point] = int(row);
     return rowOf;
 }
 

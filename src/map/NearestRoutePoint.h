@@ -58,7 +58,7 @@ private:
     std::size_t m_runs = 0;
 };
 
-// Each tuple's table row, or -1: the rows are the tuples with a height, in order.
+// Each tuple's table row, or -1 for a tuple without one.
 std::vector<int> rowsOfTuples(const TrackAnalysis& analysis);
 
 // Squared distance in the unit square from p to the segment a-b.

@@ -164,7 +164,6 @@ public:
     vt::RowSeries FRowSeries; // the ride's values at the table's rows
     vt::ChartSeriesMenu* FChartSeries = nullptr; // what the chart shows: the heights or another series
     vt::NearestRoutePoint FRoutePointer; // where a click on the map lands in FTrack
-    std::vector<std::uint32_t> FTupleOfRow; // each row's tuple in FTrack
     vt::RideStretch* FStretch = nullptr; // the picked stretch of rows
     std::unique_ptr<vt::SectionPoints> FSectionPoints; // FTrack's points as numbers, made for the first stretch
     QTimer* FStretchFigures = nullptr; // the stretch's figures once a drag rests

@@ -57,8 +57,9 @@ void TForm1::stretchRowClicked(int row)
 void TForm1::showStretch(std::optional<vt::RideStretch::Rows> rows)
 {
     BasicChart->shadeRows(rows);
-    if (rows && std::size_t(rows->second) < FTupleOfRow.size()) {
-        FMapBridge->runScript(vt::showStretchCall(FTupleOfRow[std::size_t(rows->first)], FTupleOfRow[std::size_t(rows->second)]));
+    const std::vector<vt::PointRow>& table = FTrack.analysis.rows;
+    if (rows && std::size_t(rows->second) < table.size()) {
+        FMapBridge->runScript(vt::showStretchCall(table[std::size_t(rows->first)].point, table[std::size_t(rows->second)].point));
         FStretchFigures->start();
     } else {
         FMapBridge->runScript(vt::clearStretchCall());
@@ -70,12 +71,13 @@ void TForm1::showStretch(std::optional<vt::RideStretch::Rows> rows)
 void TForm1::showStretchFigures()
 {
     const std::optional<vt::RideStretch::Rows> rows = FStretch->rows();
-    if (!rows || std::size_t(rows->second) >= FTupleOfRow.size())
+    const std::vector<vt::PointRow>& table = FTrack.analysis.rows;
+    if (!rows || std::size_t(rows->second) >= table.size())
         return;
     if (!FSectionPoints)
         FSectionPoints = std::make_unique<vt::SectionPoints>(FTrack.capture);
     const vt::StretchFigures stretch = vt::stretchFigures(FTrack.capture.FCoordText, FTrack.analysis.pairs,
-        FSectionPoints->ride(), FTupleOfRow[std::size_t(rows->first)], FTupleOfRow[std::size_t(rows->second)],
+        FSectionPoints->ride(), table[std::size_t(rows->first)].point, table[std::size_t(rows->second)].point,
         JvValidateEdit2->value());
     const std::int64_t offset = stretch.figures.time
         ? QDateTime::fromMSecsSinceEpoch(stretch.figures.time->startMs).offsetFromUtc()

@@ -156,7 +156,6 @@ void TForm1::LoadTrack(const QString& fileName, std::function<void()> afterLoad)
     // The previous track goes now, so two big tracks never share the memory.
     FTrack = vt::Track{};
     FRoutePointer = {};
-    FTupleOfRow = {};
     FTrack.capture.FSection = request.section;
     FTrack.filePath = request.path;
 
@@ -173,7 +172,6 @@ void TForm1::finishLoadTrack()
     FRideFigures = loaded.figures;
     FRowSeries = std::move(loaded.series);
     FRoutePointer = std::move(loaded.pointer);
-    FTupleOfRow = std::move(loaded.tupleOfRow);
     showSections();
     PointTable->showRows(&FTrack, &FRowSeries);
     for (int c = vt::PointTableModel::Time; c < vt::PointTableModel::ColumnCount; ++c)

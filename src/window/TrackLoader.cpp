@@ -30,11 +30,7 @@ LoadedTrack runLoad(const TrackLoadRequest& request)
         const bool anyRoute = !analysis.error && !analysis.pairs.empty();
         if (anyRoute) {
             const std::vector<RoutePoint> route = routePoints(result.track.capture.FCoordText, analysis.pairs);
-            std::vector<int> rowOf = rowsOfTuples(analysis);
-            for (std::size_t i = 0; i < rowOf.size(); ++i)
-                if (rowOf[i] >= 0)
-                    result.tupleOfRow.push_back(std::uint32_t(i));
-            result.pointer = NearestRoutePoint(route, std::move(rowOf));
+            result.pointer = NearestRoutePoint(route, rowsOfTuples(analysis));
             if (request.leafletPage) {
                 result.page = assembleLeafletPage(request.mapTemplate, route);
                 result.route = routeData(route);

@@ -31,7 +31,6 @@ struct LoadedTrack {
     std::string route; // the Leaflet page's route data; empty for the Google page
     std::vector<double> profile; // the chart's points (chartHeights)
     NearestRoutePoint pointer;   // where clicks on the map land
-    std::vector<std::uint32_t> tupleOfRow; // each row's tuple in the section
     RideFigures figures;         // of the section
     RowSeries series;            // the ride's values at the rows
 };
