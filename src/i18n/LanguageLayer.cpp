@@ -52,7 +52,8 @@ Texts namedTexts(const std::optional<LanguageFile>& file, const NamedText<Texts>
 } // namespace
 
 const QStringList LanguageLayer::IgnoredTexts = {
-    QStringLiteral("Label13.*"), QStringLiteral("OpenDialog1.*"), QStringLiteral("SaveDialog1.*"), QStringLiteral("ZoomLabel.*")};
+    QStringLiteral("Label13.*"), QStringLiteral("OpenDialog1.*"), QStringLiteral("SaveDialog1.*"), QStringLiteral("StretchPanel.*"),
+    QStringLiteral("ZoomLabel.*")};
 
 LanguageLayer::LanguageLayer(QWidget* window, const QString& folder)
     : QObject(window)
