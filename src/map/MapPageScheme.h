@@ -20,7 +20,11 @@ QUrl mapPageUrl();
 // Where the Leaflet page fetches its route.
 QUrl routeDataUrl();
 
-// Where the pages ask what lies under the pointer (PointQuestion).
+// Where the pages ask what lies under the pointer (PointQuestion). They ask
+// through their own scheme, not a web channel: neither page needs a script
+// library injected, the answer is the question's reply (so one question at a
+// time sets the page's pace), and the scheme is already the one way from the
+// pages into the program.
 QUrl pointQuestionUrl();
 
 // Makes the scheme known to the browser. Call it before the QApplication is
