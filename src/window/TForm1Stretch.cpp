@@ -33,6 +33,10 @@ void TForm1::createStretch()
     StretchPanel = new QLabel(BasicChart);
     StretchPanel->setObjectName(QStringLiteral("StretchPanel"));
     StretchPanel->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 220); border: 1px solid #808080; padding: 2px;"));
+    // Small, so that the shaded profile shows beside it in the chart's band.
+    QFont small = StretchPanel->font();
+    small.setPixelSize(10);
+    StretchPanel->setFont(small);
     StretchPanel->hide();
     FStretchFigures = new QTimer(this);
     FStretchFigures->setSingleShot(true);
