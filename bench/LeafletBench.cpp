@@ -189,6 +189,15 @@ void BM_LeafletZoomStep(benchmark::State& state)
     mapStep(state, QStringLiteral("map.zoomIn(1, {animate: false})"), QStringLiteral("map.zoomOut(1, {animate: false})"));
 }
 
+// A drag's move over the chart as the map sees it: the stretch of a
+// quarter of the route becomes one of a half, and back.
+void BM_LeafletStretchStep(benchmark::State& state)
+{
+    const QString quarter = QStringLiteral("routeData.coords.length / 2 / 4");
+    mapStep(state, QStringLiteral("ShowStretch(Math.floor(%1), Math.floor(2 * %1))").arg(quarter),
+        QStringLiteral("ShowStretch(Math.floor(%1), Math.floor(3 * %1))").arg(quarter));
+}
+
 // A step that changes nothing: the two frames' wait and the script round
 // trips alone, the least any step can measure here.
 void BM_LeafletIdleStep(benchmark::State& state)
@@ -302,6 +311,7 @@ BENCHMARK(BM_LeafletRouteData)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Itera
 BENCHMARK(BM_LeafletRouteDrawn)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletPanStep)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletZoomStep)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeafletStretchStep)->Arg(10'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeafletIdleStep)->Arg(10'000)->Arg(1'000'000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

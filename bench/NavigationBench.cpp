@@ -9,6 +9,7 @@
 #include "MapPageScheme.h"
 #include "NetworkProbe.h"
 #include "RideGenerator.h"
+#include "TableNavigation.h"
 #include "TForm1.h"
 #include "UserMessage.h"
 #include "WindowBenchSupport.h"
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -230,6 +232,85 @@ void BM_StrollTick(benchmark::State& state)
     w->CheckBox4->setChecked(false);
 }
 
+// A click on the map beside the route, from the question the page asks to
+// the row selected, the table scrolled, the views moved and the three info
+// box calls sent (the page's own round trip to the program is not in it).
+void BM_MapClick(benchmark::State& state)
+{
+    TForm1* w = walked(state);
+    if (!w)
+        return;
+    const std::vector<vt::PointRow>& rows = w->FTrack.analysis.rows;
+    bool atFirst = false;
+    int found = 0;
+    for (auto _ : state) {
+        atFirst = !atFirst;
+        const vt::PointRow& near = rows[atFirst ? rows.size() / 3 : rows.size() * 2 / 3];
+        const vt::RoutePoint at{std::stod(std::string(w->FTrack.text(near.lat))) + 2e-5,
+            std::stod(std::string(w->FTrack.text(near.lng)))};
+        if (const auto hit = w->FRoutePointer.near(at, 17)) {
+            w->FNavigation->selectFromMap(hit->row);
+            ++found;
+        }
+        QCoreApplication::processEvents();
+    }
+    state.counters["found"] = found;
+}
+
+// A drag across the chart picking a stretch, 60 moves a second as in the
+// sweep above: each move shades the chart and sends the stretch to the map;
+// lag_ms as there (how long after the last move its stretch was shaded).
+void BM_StretchDrag(benchmark::State& state)
+{
+    TForm1* w = walked(state);
+    if (!w)
+        return;
+    using Clock = std::chrono::steady_clock;
+    constexpr int kMoves = 60;
+    constexpr auto kInterval = std::chrono::microseconds(1'000'000 / 60);
+    HeightChart& chart = *w->BasicChart;
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    const QRect plot = chart.plottingRect();
+    const int left = std::max(plot.left(), qRound(chart.xAxis->coordToPixel(0)) + 1);
+    const int right = std::min(plot.right(), qRound(chart.xAxis->coordToPixel(chart.pointCount() - 1)) - 1);
+    const auto event = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        return new QMouseEvent(type, QPointF(at), QPointF(chart.mapToGlobal(at)), button, held, Qt::NoModifier);
+    };
+    int picked = 0;
+    const auto counter = QObject::connect(&chart, &HeightChart::rowsPicked, [&] { ++picked; });
+    double lagTotal = 0;
+    long drags = 0;
+    for (auto _ : state) {
+        picked = 0;
+        const QPoint from(left, plot.center().y());
+        QApplication::sendEvent(&chart, std::unique_ptr<QMouseEvent>(event(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton)).get());
+        int sent = 0;
+        QPoint last;
+        const Clock::time_point start = Clock::now();
+        while (sent < kMoves) {
+            while (sent < kMoves && Clock::now() >= start + sent * kInterval) {
+                last = QPoint(left + (right - left) * (sent + 1) / kMoves, plot.center().y());
+                QCoreApplication::postEvent(&chart, event(QEvent::MouseMove, last, Qt::NoButton, Qt::LeftButton));
+                ++sent;
+            }
+            QCoreApplication::processEvents();
+        }
+        const Clock::time_point lastSent = start + (kMoves - 1) * kInterval;
+        const int target = int(std::clamp(std::nearbyint(chart.xAxis->pixelToCoord(last.x())), 0.0, double(chart.pointCount() - 1)));
+        while ((!chart.shadedRows() || chart.shadedRows()->second != target) && Clock::now() - lastSent < std::chrono::seconds(30))
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        lagTotal += std::chrono::duration<double, std::milli>(Clock::now() - lastSent).count();
+        ++drags;
+        QApplication::sendEvent(&chart, std::unique_ptr<QMouseEvent>(event(QEvent::MouseButtonRelease, last, Qt::LeftButton, Qt::NoButton)).get());
+        QCoreApplication::processEvents();
+    }
+    QObject::disconnect(counter);
+    state.counters["lag_ms"] = lagTotal / double(std::max(drags, 1L));
+    state.counters["picked"] = picked;
+}
+
 const std::vector<int64_t> kSizes{1'000, 10'000, 100'000, 1'000'000};
 
 void walkSizes(benchmark::internal::Benchmark* b)
@@ -247,6 +328,8 @@ BENCHMARK(BM_ChartMouseSweep)->Apply(walkSizes)->Iterations(3);
 BENCHMARK(BM_SelectRow)->Apply(walkSizes);
 BENCHMARK(BM_GoToMax)->Apply(walkSizesFromEitherEnd);
 BENCHMARK(BM_StrollTick)->Apply(walkSizes);
+BENCHMARK(BM_MapClick)->Apply(walkSizes);
+BENCHMARK(BM_StretchDrag)->Apply(walkSizes)->Iterations(3);
 
 } // namespace
 

@@ -15,6 +15,7 @@ function initialize() {
   bikeLayer = new google.maps.BicyclingLayer();
   map.setOptions({ streetViewControl: false });
   SetMyMap();
+  FollowPointer();
   PutstyleMaker(IntLat,IntLang,"Start Point");
 }
 

@@ -2,6 +2,7 @@
 
 #include "CrossOverlay.h"
 #include "HeightAxisTicker.h"
+#include "RangeShade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,11 @@ HeightChart::HeightChart(QWidget* parent)
     Series1 = addGraph();
     configure();
 
+    addLayer("range"); // over the profile, under the crosshair
+    mShadeLayer = layer("range");
+    mShadeLayer->setMode(QCPLayer::lmBuffered);
+    mShade = new RangeShade(this, "range");
+
     addLayer("crosshair"); // above every other layer
     mCrossLayer = layer("crosshair");
     mCrossLayer->setMode(QCPLayer::lmBuffered);
@@ -54,7 +60,7 @@ void HeightChart::configure()
 {
     setToolTip(QStringLiteral("For point information press mouse key\nwhen on the chart"));
     setMouseTracking(true);
-    setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    setInteractions(QCP::iRangeZoom); // a drag picks rows until the crosshair follows the pointer
     setNoAntialiasingOnDrag(true);
 
     QLinearGradient gradient(0, 0, 0, 1);
@@ -82,15 +88,35 @@ void HeightChart::configure()
 
 void HeightChart::setProfile(const std::vector<double>& heights)
 {
+    mHeights = heights;
+    showProfile();
+}
+
+void HeightChart::showProfile()
+{
+    mCaption = nullptr;
+    mOverlay->setCaption(QString());
+    showPoints(mHeights, true);
+}
+
+void HeightChart::showLine(const std::vector<double>& values, Caption caption)
+{
+    mCaption = std::move(caption);
+    showPoints(values, false);
+}
+
+void HeightChart::showPoints(const std::vector<double>& values, bool filled)
+{
     QVector<QCPGraphData> points;
-    points.reserve(qsizetype(heights.size()));
-    for (std::size_t i = 0; i < heights.size(); ++i)
-        points.append(QCPGraphData(double(i), heights[i]));
+    points.reserve(qsizetype(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        points.append(QCPGraphData(double(i), values[i]));
     Series1->data()->set(points, true);
+    Series1->setBrush(filled ? QBrush(Qt::blue) : QBrush(Qt::NoBrush));
     // A long profile is drawn as a dense area, where smoothed edges cost five
     // times the drawing and show no difference.
-    Series1->setAntialiased(heights.size() <= kSmoothedPoints);
-    Series1->setAntialiasedFill(heights.size() <= kSmoothedPoints);
+    Series1->setAntialiased(values.size() <= kSmoothedPoints);
+    Series1->setAntialiasedFill(values.size() <= kSmoothedPoints);
     rescaleAxes();
     widen(xAxis, kRowMargin);
     widen(yAxis, kHeightMargin);
@@ -101,6 +127,9 @@ void HeightChart::setProfile(const std::vector<double>& heights)
 void HeightChart::clearProfile()
 {
     // clear() would keep the old profile's memory through the next load.
+    mHeights = {};
+    mCaption = nullptr;
+    mOverlay->setCaption(QString());
     Series1->data()->set(QVector<QCPGraphData>());
     mSavedRanges.reset();
     replot();
@@ -131,8 +160,10 @@ QPoint HeightChart::rowPixel(int row) const
 {
     // Far off-screen points (deep zoom) stay within int range.
     const auto pixel = [](double coord) { return qRound(std::clamp(coord, -1e6, 1e6)); };
-    const double height = (Series1->data()->constBegin() + row)->value;
-    return QPoint(pixel(xAxis->coordToPixel(row)), pixel(yAxis->coordToPixel(height)));
+    const double value = (Series1->data()->constBegin() + row)->value;
+    // A row without a value of the shown series is marked at the bottom.
+    const double y = std::isnan(value) ? plottingRect().bottom() : yAxis->coordToPixel(value);
+    return QPoint(pixel(xAxis->coordToPixel(row)), pixel(y));
 }
 
 void HeightChart::MoveCrossToRow(int row)
@@ -142,6 +173,10 @@ void HeightChart::MoveCrossToRow(int row)
     // The first point of the same height lies at the same vertical pixel, so
     // the row's own point gives it without searching the series.
     const QPoint at = rowPixel(row);
+    if (mCaption) {
+        const double value = (Series1->data()->constBegin() + row)->value;
+        mOverlay->setCaption(std::isnan(value) ? QString() : mCaption(value));
+    }
     MoveCross(at.x(), at.y());
 }
 
@@ -153,9 +188,24 @@ void HeightChart::Series1AfterDrawValues()
     FCrossX = -1;
 }
 
+void HeightChart::shadeRows(std::optional<std::pair<int, int>> rows)
+{
+    mShade->setRows(rows);
+    mShadeLayer->replot();
+}
+
+std::optional<std::pair<int, int>> HeightChart::shadedRows() const { return mShade->rows(); }
+
+int HeightChart::rowAtPixel(int x) const
+{
+    return int(std::clamp(std::nearbyint(xAxis->pixelToCoord(x)), 0.0, double(pointCount() - 1)));
+}
+
 void HeightChart::setCrossTracking(bool on)
 {
     mTracking = on;
+    // Following the pointer, a drag moves the view; otherwise it picks rows.
+    setInteraction(QCP::iRangeDrag, on);
     setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
     if (!on)
         emit heightLabelText(QString());
@@ -192,6 +242,16 @@ void HeightChart::trackPointer(QPoint at)
 void HeightChart::mouseMoveEvent(QMouseEvent* event)
 {
     QCustomPlot::mouseMoveEvent(event);
+    if (!mTracking && mPickFrom && (event->buttons() & Qt::LeftButton)) {
+        const int row = rowAtPixel(qRound(event->position().x()));
+        if (!mPicked && row == *mPickFrom)
+            return; // not yet a drag
+        const bool queued = mPendingPick.has_value();
+        mPendingPick = row;
+        if (!queued)
+            QMetaObject::invokeMethod(this, &HeightChart::pickPendingRows, Qt::QueuedConnection);
+        return;
+    }
     if (!mTracking)
         return;
     const bool queued = mPendingPointer.has_value();
@@ -206,6 +266,14 @@ void HeightChart::trackPendingPointer()
         trackPointer(*at);
 }
 
+void HeightChart::pickPendingRows()
+{
+    if (const auto to = std::exchange(mPendingPick, std::nullopt); to && mPickFrom) {
+        mPicked = true;
+        emit rowsPicked(*mPickFrom, *to);
+    }
+}
+
 void HeightChart::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
@@ -217,9 +285,11 @@ void HeightChart::mousePressEvent(QMouseEvent* event)
     if (!plottingRect().contains(at))
         return;
     // The row nearest the pointer's x value; beyond either end, the end row.
-    const double nearest = std::nearbyint(xAxis->pixelToCoord(at.x()));
     mPendingPointer.reset(); // a move before the press is older than the row it asks for
-    emit rowRequested(int(std::clamp(nearest, 0.0, double(pointCount() - 1))), true);
+    mPendingPick.reset();
+    mPicked = false;
+    mPickFrom = rowAtPixel(at.x());
+    emit rowRequested(*mPickFrom, true);
 }
 
 void HeightChart::mouseReleaseEvent(QMouseEvent* event)
@@ -230,6 +300,13 @@ void HeightChart::mouseReleaseEvent(QMouseEvent* event)
     setNoAntialiasingOnDrag(dragged);
     QCustomPlot::mouseReleaseEvent(event);
     setNoAntialiasingOnDrag(true);
+    if (event->button() != Qt::LeftButton || !mPickFrom)
+        return;
+    if (!mTracking)
+        pickPendingRows();
+    mPickFrom.reset();
+    if (!mTracking && !std::exchange(mPicked, false))
+        emit pickCleared();
 }
 
 void HeightChart::wheelEvent(QWheelEvent* event)

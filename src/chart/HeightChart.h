@@ -2,10 +2,12 @@
 #include <qcustomplot.h>
 
 #include <QColor>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class CrossOverlay;
+class RangeShade;
 
 // The height chart `BasicChart`: one filled area graph `Series1` with one point
 // per table row (x = row number, y = height rounded to two decimals), the
@@ -21,6 +23,12 @@ public:
     // Replaces the profile; points are row numbers 0, 1, ... in order.
     void setProfile(const std::vector<double>& heights);
     void clearProfile();
+    // Another series of the rows (NaN where a row has no value) as a line in
+    // the profile's place, caption giving the text under the crosshair's
+    // point; showProfile brings the heights back.
+    using Caption = std::function<QString(double value)>;
+    void showLine(const std::vector<double>& values, Caption caption);
+    void showProfile();
     int pointCount() const { return Series1->dataCount(); }
 
     // Crosshair. DrawCross toggles the lines through (x, y); MoveCross keeps
@@ -38,6 +46,10 @@ public:
     // "Cross on Chart": the crosshair follows the pointer.
     void setCrossTracking(bool on);
 
+    // The shaded stretch of rows, first..last; none: no shade.
+    void shadeRows(std::optional<std::pair<int, int>> rows);
+    std::optional<std::pair<int, int>> shadedRows() const;
+
     // Zoom steps on every axis around the visible range; p > 100 zooms in.
     void zoomByPercent(double percent);
     void increaseZoom();
@@ -52,6 +64,11 @@ signals:
     // The point label's text from the pointer's height (empty when tracking stops).
     void heightLabelText(const QString& text);
     void zoomTextChanged(const QString& text);
+    // A left-button drag while the crosshair does not follow the pointer
+    // picks rows from..to (in the drag's direction); a click without a drag
+    // picks none.
+    void rowsPicked(int from, int to);
+    void pickCleared();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -66,15 +83,23 @@ private:
     void configure();
     void trackPointer(QPoint at);
     void trackPendingPointer();
+    void pickPendingRows();
+    int rowAtPixel(int x) const;
     std::optional<int> rowAtValue(double x) const;
     void saveZoomOnce();
     void stepZoom(double percent, int offset);
+    void showPoints(const std::vector<double>& values, bool filled);
 
     CrossOverlay* mOverlay = nullptr;
     QCPLayer* mCrossLayer = nullptr;
     bool mRedrawingCrossOnly = false;
     bool mTracking = false;
     std::optional<QPoint> mPendingPointer; // the latest move not yet followed
+    RangeShade* mShade = nullptr;
+    QCPLayer* mShadeLayer = nullptr;
+    std::optional<int> mPickFrom;          // the row a left press picks from
+    std::optional<int> mPendingPick;       // the latest drag position's row not yet picked
+    bool mPicked = false;                  // the press has become a drag
 
     int FCrossX = -1;
     int FCrossY = 0;
@@ -83,4 +108,6 @@ private:
 
     int FZoomOffset = 0;
     std::optional<QVector<QCPRange>> mSavedRanges; // every axis, before the first step
+    std::vector<double> mHeights; // the profile, while another series is shown
+    Caption mCaption;             // set while another series is shown
 };

@@ -7,6 +7,9 @@
 #include "NumberRule.h"
 #include "Summary.h"
 #include "Track.h"
+#include "TrackReport.h"
+
+#include <QJsonDocument>
 
 #include <cerrno>
 #include <charconv>
@@ -25,16 +28,18 @@ constexpr int kUsage = 64;
 
 const char* const kUsageText =
     "usage: velotrace [FILE]\n"
-    "       velotrace --summary|--table|--page|--google-page|--export-csv OUT [--section N] [--resolution R] FILE\n";
+    "       velotrace --summary|--table|--page|--google-page|--json|--export-csv OUT [--section N] [--resolution R] [--range FIRST-LAST] FILE\n";
 
 struct Request {
     bool summary = false;
     bool table = false;
     bool page = false;
     bool googlePage = false; // the Google Maps page in place of the Leaflet one
+    bool json = false;
     std::optional<std::string> exportPath;
     int section = 1;
     double resolution = 1.5;
+    std::optional<PointRange> range; // only with --json
     std::string file;
 };
 
@@ -45,6 +50,18 @@ std::optional<int> parseInt(const std::string& text)
     if (r.ec != std::errc() || r.ptr != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+// "FIRST-LAST", 1-based, FIRST at most LAST.
+std::optional<PointRange> parseRange(const std::string& text)
+{
+    const std::size_t dash = text.find('-');
+    if (dash == std::string::npos)
+        return std::nullopt;
+    const auto first = parseInt(text.substr(0, dash)), last = parseInt(text.substr(dash + 1));
+    if (!first || !last || *first < 1 || *last < *first)
+        return std::nullopt;
+    return PointRange{std::size_t(*first), std::size_t(*last)};
 }
 
 // Empty when the arguments are not a valid request; problem then says why
@@ -65,6 +82,8 @@ std::optional<Request> parse(const std::vector<std::string>& args, std::string& 
         } else if (a == "--google-page") {
             request.page = true;
             request.googlePage = true;
+        } else if (a == "--json") {
+            request.json = true;
         } else if (a == "--export-csv" && hasValue) {
             request.exportPath = args[++i];
         } else if (a == "--section" && hasValue) {
@@ -72,6 +91,10 @@ std::optional<Request> parse(const std::vector<std::string>& args, std::string& 
             if (!n || *n < 1)
                 return std::nullopt;
             request.section = *n;
+        } else if (a == "--range" && hasValue) {
+            request.range = parseRange(args[++i]);
+            if (!request.range)
+                return std::nullopt;
         } else if (a == "--resolution" && hasValue) {
             // A negative step would count every descent as climb.
             const auto r = parseNumber(args[++i]);
@@ -87,8 +110,8 @@ std::optional<Request> parse(const std::vector<std::string>& args, std::string& 
             return std::nullopt;
         }
     }
-    const bool anyAction = request.summary || request.table || request.page || request.exportPath;
-    if (!anyAction || !fileSeen)
+    const bool anyAction = request.summary || request.table || request.page || request.json || request.exportPath;
+    if (!anyAction || !fileSeen || (request.range && !request.json))
         return std::nullopt;
     return request;
 }
@@ -155,7 +178,7 @@ int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     if (request->exportPath) {
         const int code = exportSection(*request, err);
-        if (code != kDone || !(request->summary || request->table || request->page))
+        if (code != kDone || !(request->summary || request->table || request->page || request->json))
             return code;
     }
 
@@ -174,7 +197,7 @@ int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     track.capture.FSection = request->section;
     AnalysisOptions options;
     options.keepRows = request->table;
-    options.keepPairs = request->page;
+    options.keepPairs = request->page || request->range;
     track.load(request->file, request->resolution, options);
 
     if (track.problem.kind == ScanProblem::Kind::Unreadable) {
@@ -190,6 +213,12 @@ int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
         return kBadCoordinate;
     }
 
+    if (request->range && request->range->last > track.analysis.tupleCount) {
+        err << "velotrace: the range " << request->range->first << '-' << request->range->last << " lies outside section "
+            << request->section << ", which has " << track.analysis.tupleCount << " points\n" << kUsageText;
+        return kUsage;
+    }
+
     if (request->summary)
         for (const std::string& line : summaryLines(track, SummaryTexts{}, '.'))
             out << line << '\n';
@@ -200,6 +229,10 @@ int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
             ? assembleMapPage(mapTemplate, track.capture.FCoordText, track.analysis.pairs)
             : assembleLeafletPage(mapTemplate, routePoints(track.capture.FCoordText, track.analysis.pairs));
         out.write(page.data(), std::streamsize(page.size()));
+    }
+    if (request->json) {
+        const QByteArray json = QJsonDocument(figuresJson(trackReport(track, request->resolution, request->range))).toJson(QJsonDocument::Compact);
+        out.write(json.constData(), json.size()) << '\n';
     }
     return checkWritten(out, err);
 }

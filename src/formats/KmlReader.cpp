@@ -4,12 +4,33 @@
 
 #include "IsoTime.h"
 #include "PointSink.h"
+#include "SensorValue.h"
 #include "TextParts.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vt {
 namespace {
+
+// The SimpleArrayData of a gx:Track whose values are taken, by its name in
+// any case.
+std::optional<Sensor> arraySensor(std::string_view name)
+{
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    if (lower == "heartrate")
+        return Sensor::HeartRate;
+    if (lower == "cadence")
+        return Sensor::Cadence;
+    if (lower == "power")
+        return Sensor::Power;
+    if (lower == "temperature")
+        return Sensor::Temperature;
+    return std::nullopt;
+}
 
 class KmlScan {
 public:
@@ -56,6 +77,10 @@ public:
                 content(std::move(text));
         };
         scanner.onEndTag = [this](std::string_view name) { endTag(name); };
+        scanner.onElement = [this](const XmlElement& element) {
+            if (inTakenTrack_ && sameName(localName(element.name), "SIMPLEARRAYDATA"))
+                array_ = arraySensor(element.attribute("name"));
+        };
         scanner.onRestart = [&] {
             if (stream)
                 stream->abandon();
@@ -84,9 +109,13 @@ public:
             finishTuples(trackText_);
             capture_->FCoordText = std::move(trackText_);
             capture_->FPlaceName = std::move(trackPlace_);
-            // The n-th when is the time of the n-th coord.
+            // The n-th when is the time of the n-th coord, or no when counts.
+            const bool paired = trackWhens_.size() == trackCoords_;
             for (std::size_t i = 0; i < trackCoords_; ++i)
-                capture_->columns.timeMs.add(i < trackWhens_.size() ? trackWhens_[i] : std::nullopt);
+                capture_->columns.timeMs.add(paired ? trackWhens_[i] : std::nullopt);
+            for (int s = 0; s < kSensorCount; ++s)
+                sensorColumn(capture_->columns, Sensor(s))
+                    = arrayValues_[s] == trackCoords_ ? std::move(sensorColumn(trackSensors_, Sensor(s))) : PointColumn<double>{};
         }
     }
 
@@ -110,6 +139,10 @@ private:
             // Counted at the tag, so an empty one keeps its place.
             trackWhens_.emplace_back();
             wantWhen_ = true;
+        } else if (array_ && sameName(localName(name), "VALUE")) {
+            // Counted at the tag, as a when is.
+            ++arrayValues_[int(*array_)];
+            wantValue_ = true;
         }
     }
 
@@ -145,6 +178,10 @@ private:
             trackWhens_.back() = parseIsoTimeMs(text);
             wantWhen_ = false;
         }
+        if (wantValue_) {
+            sensorColumn(trackSensors_, *array_).add(sensorValue(*array_, text));
+            wantValue_ = false;
+        }
         capture_->XmlScannerContent(std::move(text));
     }
 
@@ -154,8 +191,11 @@ private:
             inPlacemark_ = false;
         else if (sameName(localName(name), "TRACK"))
             inTakenTrack_ = false;
+        else if (sameName(localName(name), "SIMPLEARRAYDATA"))
+            array_.reset();
         wantCoord_ = false;
         wantWhen_ = false;
+        wantValue_ = false;
     }
 
     SectionCapture* capture_;
@@ -171,6 +211,10 @@ private:
     bool wantWhen_ = false;
     std::size_t trackCoords_ = 0;
     std::vector<std::optional<std::int64_t>> trackWhens_;
+    PointColumns trackSensors_;                 // the arrays' values, in order
+    std::size_t arrayValues_[kSensorCount] = {}; // counted like the whens
+    std::optional<Sensor> array_;                // the taken SimpleArrayData being read
+    bool wantValue_ = false;
     std::string trackText_;
     std::string trackPlace_;
 };

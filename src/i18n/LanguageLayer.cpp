@@ -20,7 +20,8 @@ QString menuCaption(const QString& languageName)
 } // namespace
 
 const QStringList LanguageLayer::IgnoredTexts = {
-    QStringLiteral("Label13.*"), QStringLiteral("OpenDialog1.*"), QStringLiteral("SaveDialog1.*"), QStringLiteral("ZoomLabel.*")};
+    QStringLiteral("Label13.*"), QStringLiteral("OpenDialog1.*"), QStringLiteral("SaveDialog1.*"), QStringLiteral("StretchPanel.*"),
+    QStringLiteral("ZoomLabel.*")};
 
 LanguageLayer::LanguageLayer(QWidget* window, const QString& folder)
     : QObject(window)

@@ -6,11 +6,16 @@
 #include "TileSchemeHandler.h"
 #include "TileSource.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
+#include <QUrlQuery>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+
+#include <cmath>
 
 namespace vt {
 namespace {
@@ -54,7 +59,8 @@ MapBridge::MapBridge(QWebEngineView* view, OnlineProbe checkOnline, QObject* par
     auto* profile = new QWebEngineProfile();
     auto* page = new MapWebPage(profile, view);
     profile->setParent(page);
-    m_scheme = new MapPageSchemeHandler(FPageStream, m_routeStream, this);
+    m_scheme = new MapPageSchemeHandler(
+        FPageStream, m_routeStream, [this](const QUrlQuery& query) { return answerPointQuestion(query); }, this);
     profile->installUrlSchemeHandler(kMapPageScheme, m_scheme);
     m_tiles = new TileSource(CheckOnline, tileCache, cacheBytes, this);
     connect(m_tiles, &TileSource::problem, this, &MapBridge::tileProblem);
@@ -141,6 +147,30 @@ void MapBridge::showTiles()
         return;
     m_tiles->showMaps({*m_map, cyclingOverlay()});
     runScript(tilesCall(&*m_map));
+}
+
+// The pages ask "point?lat=…&lng=…&zoom=…" for the pointer and add
+// "&click=1" for a click; the answer is where the click lands, as JSON, or
+// null. Only the shown map's questions count.
+QByteArray MapBridge::answerPointQuestion(const QUrlQuery& query)
+{
+    const auto number = [&](const char* key) {
+        bool ok = false;
+        const double value = query.queryItemValue(QLatin1String(key)).toDouble(&ok);
+        return ok ? value : std::nan("");
+    };
+    if (!FMapWindow || !m_findPoint)
+        return "null";
+    const std::optional<PointOnRoute> found = m_findPoint({number("lat"), number("lng")}, number("zoom"));
+    if (!found)
+        return "null";
+    if (query.queryItemValue(QStringLiteral("click")) == QLatin1String("1")) {
+        // After the answer is on its way: the selection's calls go to the page.
+        QMetaObject::invokeMethod(this, [this, row = found->row] { emit routeClicked(row); }, Qt::QueuedConnection);
+    }
+    const QJsonObject place{{QStringLiteral("lat"), QString::fromStdString(found->lat)},
+        {QStringLiteral("lng"), QString::fromStdString(found->lng)}};
+    return QJsonDocument(place).toJson(QJsonDocument::Compact);
 }
 
 void MapBridge::runScript(const QString& call)

@@ -1,6 +1,7 @@
 #pragma once
 #include "MapScriptCalls.h"
 #include "TileMap.h"
+#include "RouteLevels.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -9,10 +10,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 class QMessageBox;
+class QUrlQuery;
 class QWebEnginePage;
 class QWebEngineView;
 
@@ -29,6 +32,15 @@ class MapBridge : public QObject {
 public:
     using OnlineProbe = std::function<bool()>;
     using ErrorReporter = std::function<void(const QString& message)>;
+    // Where a click would land: a table row and its point's latitude and
+    // longitude as number literals.
+    struct PointOnRoute {
+        int row = 0;
+        std::string lat, lng;
+    };
+    // The point a click at `at` lands on, at the map's zoom; none away from
+    // the route.
+    using PointFinder = std::function<std::optional<PointOnRoute>(const RoutePoint& at, double zoom)>;
 
     // view: the map pane's browser; the bridge gives it a page of its own.
     // checkOnline: the network probe, asked before a page is loaded and when a
@@ -74,6 +86,10 @@ public:
     MapRequestGuard* requestGuard() const { return m_guard; }
     TileSource* tileSource() const { return m_tiles; }
 
+    // What the pages ask as the pointer moves over the map and clicks it;
+    // until set, nothing lies under the pointer.
+    void setPointFinder(PointFinder finder) { m_findPoint = std::move(finder); }
+
     // Where rejected calls are reported; by default a message box, one at a
     // time.
     void setErrorReporter(ErrorReporter reporter) { m_reportError = std::move(reporter); }
@@ -85,10 +101,14 @@ signals:
     void mapFailed(const QString& reason);
     // Tiles cannot be had: no network, or a service refuses them.
     void tileProblem(const QString& message);
+    // The rider clicked the shown page's map near the route, where the row's
+    // point is nearest.
+    void routeClicked(int row);
 
 private:
     void WebBrowser1DocumentComplete(bool ok);
     void takeReadyPage(const QVariant& answer);
+    QByteArray answerPointQuestion(const QUrlQuery& query);
     void showTiles();
     void report(const QString& message);
     void showError(const QString& message);
@@ -106,6 +126,7 @@ private:
     bool m_leafletPage = false; // the kind of the page last loaded
     OnlineProbe CheckOnline;
     ErrorReporter m_reportError;
+    PointFinder m_findPoint;
     QSet<QString> m_reported; // error texts already reported for the shown page
     QPointer<QMessageBox> m_errorBox;
 };

@@ -13,7 +13,7 @@ namespace vt {
 // array-opening line of SetMyMap plus 2, counted once the start line is in.
 // A test checks both against the built template.
 inline constexpr std::size_t kStartLineIndex = 14;
-inline constexpr std::size_t kCoordinateLineIndex = 2864;
+inline constexpr std::size_t kCoordinateLineIndex = 2865;
 
 // The map page for the coordinate pairs of one section (spans into
 // coordText), in file order, latitude first: the template with the start line

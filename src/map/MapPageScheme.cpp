@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QUrlQuery>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -12,6 +13,8 @@ namespace vt {
 QUrl mapPageUrl() { return QUrl(QStringLiteral("%1://track/map.html").arg(QLatin1String(kMapPageScheme))); }
 
 QUrl routeDataUrl() { return QUrl(QStringLiteral("%1://track/route.bin").arg(QLatin1String(kMapPageScheme))); }
+
+QUrl pointQuestionUrl() { return QUrl(QStringLiteral("%1://track/point").arg(QLatin1String(kMapPageScheme))); }
 
 void registerMapPageScheme()
 {
@@ -28,22 +31,25 @@ void registerMapPageScheme()
     QWebEngineUrlScheme::registerScheme(tiles);
 }
 
-MapPageSchemeHandler::MapPageSchemeHandler(const QByteArray& pageStream, const QByteArray& routeStream, QObject* parent)
+MapPageSchemeHandler::MapPageSchemeHandler(
+    const QByteArray& pageStream, const QByteArray& routeStream, PointQuestion answer, QObject* parent)
     : QWebEngineUrlSchemeHandler(parent)
     , m_pageStream(pageStream)
     , m_routeStream(routeStream)
+    , m_answer(std::move(answer))
 {
 }
 
 namespace {
 
-// Leaflet's own files, which the program carries; empty for any other name.
-QByteArray leafletFile(const QUrl& url, QByteArray& contentType)
+// The script files the program carries for its pages; empty for any other name.
+QByteArray scriptFile(const QUrl& url, QByteArray& contentType)
 {
     const QUrl track(QStringLiteral("%1://track/").arg(QLatin1String(kMapPageScheme)));
-    for (const auto& [name, type] : {std::pair{"leaflet.js", "text/javascript"}, std::pair{"leaflet.css", "text/css"}}) {
+    for (const auto& [name, type] : {std::pair{"leaflet.js", "text/javascript"}, std::pair{"leaflet.css", "text/css"},
+             std::pair{"pointer.js", "text/javascript"}}) {
         if (url == track.resolved(QUrl(QLatin1String(name)))) {
-            QFile file(QStringLiteral(":/map/leaflet/") + QLatin1String(name));
+            QFile file(QStringLiteral(":/map/scripts/") + QLatin1String(name));
             contentType = type;
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         }
@@ -64,8 +70,11 @@ void MapPageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     } else if (url == routeDataUrl()) {
         body = m_routeStream;
         contentType = "application/octet-stream";
+    } else if (url == pointQuestionUrl()) {
+        body = m_answer(QUrlQuery(job->requestUrl()));
+        contentType = "application/json";
     } else {
-        body = leafletFile(url, contentType);
+        body = scriptFile(url, contentType);
     }
     if (job->requestMethod() != "GET" || body.isEmpty()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);

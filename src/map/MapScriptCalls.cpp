@@ -46,6 +46,13 @@ std::array<QString, 3> showRowCalls(std::string_view lat, std::string_view lng, 
     return {gotoLatLngCall(lat, lng), clearInfoboxCall(), putInfoboxCall(lat, lng, hight)};
 }
 
+QString showStretchCall(std::size_t first, std::size_t last)
+{
+    return QStringLiteral("ShowStretch(%1,%2)").arg(first).arg(last);
+}
+
+QString clearStretchCall() { return QStringLiteral("ClearStretch()"); }
+
 QString scriptString(const QString& text)
 {
     QString literal;

@@ -2,6 +2,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace vt {
@@ -22,6 +23,11 @@ QString putInfoboxCall(std::string_view lat, std::string_view lng, const QString
 // The three calls that show a table row on the map, in the order they are sent:
 // "GotoLatLng(%s,%s)", "Clearinfobox()", "Putinfobox(%s,%s,%s)".
 std::array<QString, 3> showRowCalls(std::string_view lat, std::string_view lng, const QString& hight);
+
+// "ShowStretch(F,L)": tuples F..L (0-based) of the route drawn over it in
+// the stretch's colour; "ClearStretch()".
+QString showStretchCall(std::size_t first, std::size_t last);
+QString clearStretchCall();
 
 // text as a double-quoted script string literal.
 QString scriptString(const QString& text);

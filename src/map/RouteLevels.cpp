@@ -7,21 +7,18 @@
 #include <numeric>
 
 namespace vt {
-namespace {
 
-struct Projected {
-    double x, y;
-};
-
-// Web Mercator on a square of side 1, clamped where the map's projection
-// ends, so a latitude beyond it (the file may hold any number) stays finite.
-Projected project(const RoutePoint& point)
+MercatorPlace webMercator(const RoutePoint& point)
 {
     constexpr double kMaxLatitude = 85.0511287798;
     const double lat = std::clamp(point.lat, -kMaxLatitude, kMaxLatitude) * std::numbers::pi / 180;
     const double sine = std::sin(lat);
     return {(point.lng + 180) / 360, 0.5 - std::log((1 + sine) / (1 - sine)) / (4 * std::numbers::pi)};
 }
+
+namespace {
+
+using Projected = MercatorPlace;
 
 // Douglas-Peucker over the candidates, with a stack of its own so that a
 // long route cannot exhaust the thread's. The candidates' points are copied
@@ -117,7 +114,7 @@ std::vector<RouteLevel> routeLevels(std::span<const RoutePoint> route)
     std::vector<Projected> projected(route.size());
     auto projectFrom = [&](std::size_t from, std::size_t to) {
         std::transform(route.begin() + std::ptrdiff_t(from), route.begin() + std::ptrdiff_t(to),
-            projected.begin() + std::ptrdiff_t(from), project);
+            projected.begin() + std::ptrdiff_t(from), webMercator);
     };
     auto secondProjected = std::async(std::launch::async, projectFrom, middle, route.size());
     projectFrom(0, middle);

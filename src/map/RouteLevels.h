@@ -11,6 +11,14 @@ struct RoutePoint {
     double lng = 0;
 };
 
+// A point in Web Mercator on a square of side 1, as the maps place it at
+// zoom 0 divided by 256, clamped where the projection ends, so a latitude
+// beyond it (the file may hold any number) stays finite.
+struct MercatorPlace {
+    double x = 0, y = 0;
+};
+MercatorPlace webMercator(const RoutePoint& point);
+
 // The points of a level from first to first of the next chunk (or the
 // level's end), both included, so that chunks drawn side by side join up;
 // the box holds all of them.

@@ -67,6 +67,27 @@ void TableNavigation::selectFromChart(int row, bool fromPress)
         mListView->setFocus(Qt::MouseFocusReason);
 }
 
+// The map keeps the keyboard, so that its keys go on walking from there.
+void TableNavigation::selectFromMap(int row)
+{
+    if (row < 0 || row >= mListView->model()->rowCount())
+        return;
+    select(row);
+    mListView->scrollTo(mListView->model()->index(row, 0), QAbstractItemView::EnsureVisible);
+    clicked();
+}
+
+void TableNavigation::selectFromKeys(int row)
+{
+    if (row < 0 || row >= mListView->model()->rowCount())
+        return;
+    // The stroll may have left the point away from the selected row.
+    if (selectedRow() == row && mCurrent->row() != row)
+        mCurrent->show(row, vt::CurrentPoint::Origin::Selection);
+    select(row);
+    mListView->scrollTo(mListView->model()->index(row, 0), QAbstractItemView::EnsureVisible);
+}
+
 void TableNavigation::goToMin()
 {
     goToHeight(mTrack.analysis.FMinHeight);

@@ -29,6 +29,11 @@ public:
 
     // The chart's tracking (fromPress false) or press asks for a row.
     void selectFromChart(int row, bool fromPress);
+    // A click on the route asks for a row: as a click on the row would.
+    void selectFromMap(int row);
+    // The chart's or the map's keys ask for a row: as the table's arrow keys
+    // would, the focus staying where it is.
+    void selectFromKeys(int row);
 
 signals:
     // A click on a row: its coordinates as the file spells them.

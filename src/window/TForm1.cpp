@@ -10,6 +10,7 @@
 #include "PointTableModel.h"
 #include "FileNameText.h"
 #include "FileReplace.h"
+#include "SectionPoints.h"
 #include "SettingsFile.h"
 #include "TAboutBox.h"
 #include "UserMessage.h"
@@ -113,6 +114,7 @@ void TForm1::FormCreate()
     showProgramTexts(); // after the language, which would set the boxes' tooltips back to their design
     ZoomLabel->setText(QStringLiteral("100%"));
     createNavigation();
+    createStretch();
     createTrackLoader();
 }
 

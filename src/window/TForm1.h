@@ -1,5 +1,9 @@
 #pragma once
 #include "SettingsFile.h"
+#include "NearestRoutePoint.h"
+#include "RideFigures.h"
+#include "RideStretch.h"
+#include "RowSeries.h"
 #include "SummaryMemo.h" // Memo2 is used as the plain-text edit it is
 #include "TileMap.h"
 #include "Track.h"
@@ -8,6 +12,8 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +40,7 @@ class QWebEngineView;
 
 namespace vt {
 class CalculatorPanel;
+class ChartSeriesMenu;
 class CurrentPoint;
 class MapBridge;
 class LanguageLayer;
@@ -42,6 +49,8 @@ class NumberEdit;
 class PanelStatusBar;
 class PointTableModel;
 class RecentFilesMenu;
+class SectionPoints;
+struct SummaryTexts;
 class TrackLoader;
 struct TrackLoadRequest;
 } // namespace vt
@@ -85,6 +94,7 @@ public:
     QWidget* Panel3;
     vt::SummaryMemo* Memo2; // summary
     HeightChart* BasicChart;
+    QLabel* StretchPanel; // the picked stretch's figures, over the chart
 
     // Point table
     QWidget* Panel1;
@@ -160,6 +170,13 @@ public:
     vt::SettingsFile::CalculatorSettings FStoredSettings;
     QString FDataFolder; // LangFiles/ and the user guide
     vt::Track FTrack; // the loaded section; FTrack.capture.FSection is the selected one
+    vt::RideFigures FRideFigures; // of the loaded section
+    vt::RowSeries FRowSeries; // the ride's values at the table's rows
+    vt::ChartSeriesMenu* FChartSeries = nullptr; // what the chart shows: the heights or another series
+    vt::NearestRoutePoint FRoutePointer; // where a click on the map lands in FTrack
+    vt::RideStretch* FStretch = nullptr; // the picked stretch of rows
+    std::unique_ptr<vt::SectionPoints> FSectionPoints; // FTrack's points as numbers, made for the first stretch
+    QTimer* FStretchFigures = nullptr; // the stretch's figures once a drag rests
     vt::PointTableModel* PointTable;
     vt::LanguageLayer* FLanguage = nullptr; // the window's texts in the chosen language
     vt::MapBridge* FMapBridge = nullptr; // the map pane: FMapWindow and FPageStream
@@ -255,6 +272,7 @@ private:
     void reportLoadProblem();
     void showSummary();
     bool FSummaryShown = false; // Memo2 holds FTrack's summary
+    QStringList figureLines() const;
 
     // The open file's name in the title, the recent files (TForm1Files.cpp)
     static QString caption(const QString& fileName);
@@ -275,4 +293,10 @@ private:
 
     // Walking the route (TForm1Navigation.cpp)
     void createNavigation();
+
+    // A stretch of the ride (TForm1Stretch.cpp)
+    void createStretch();
+    void stretchRowClicked(int row);
+    void showStretch(std::optional<vt::RideStretch::Rows> rows);
+    void showStretchFigures();
 };

@@ -1,6 +1,7 @@
 // Walking the route: the current point and its views, chart zoom, table navigation, stroll.
 #include "TForm1.h"
 
+#include "ChartSeriesMenu.h"
 #include "CurrentPoint.h"
 #include "HeightChart.h"
 #include "HightColumn.h"
@@ -9,12 +10,15 @@
 #include "PanelStatusBar.h"
 #include "PointOnMap.h"
 #include "PointTableModel.h"
+#include "RowKeys.h"
+#include "ScriptNumber.h"
 #include "Stroll.h"
 #include "TableNavigation.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QTableView>
+#include <QWebEngineView>
 
 void TForm1::createNavigation()
 {
@@ -38,8 +42,28 @@ void TForm1::createNavigation()
         if (shown.row)
             FPointOnMap->show(*shown.row);
     });
+    // Another series repaints the chart: the crosshair goes back on the point.
+    connect(FChartSeries, &vt::ChartSeriesMenu::seriesShown, BasicChart, [this] {
+        if (const auto row = FCurrentPoint->row())
+            BasicChart->MoveCrossToRow(*row);
+    });
 
     connect(BasicChart, &HeightChart::rowRequested, FNavigation, &TableNavigation::selectFromChart);
+    FMapBridge->setPointFinder([this](const vt::RoutePoint& at, double zoom) -> std::optional<vt::MapBridge::PointOnRoute> {
+        const std::optional<vt::RouteHit> hit = FRoutePointer.near(at, zoom);
+        if (!hit || std::size_t(hit->row) >= FTrack.analysis.rows.size())
+            return std::nullopt;
+        const vt::PointRow& row = FTrack.analysis.rows[std::size_t(hit->row)];
+        return vt::MapBridge::PointOnRoute{hit->row, vt::scriptNumber(FTrack.text(row.lat)), vt::scriptNumber(FTrack.text(row.lng))};
+    });
+    connect(FMapBridge, &vt::MapBridge::routeClicked, FNavigation, &TableNavigation::selectFromMap);
+
+    // The chart and the map walk the ride with keys too; the table keeps its own.
+    auto* keys = new RowKeys(FCurrentPoint, PointTable, this);
+    BasicChart->setFocusPolicy(Qt::StrongFocus);
+    keys->watch(BasicChart);
+    keys->watch(WebBrowser1);
+    connect(keys, &RowKeys::rowRequested, FNavigation, &TableNavigation::selectFromKeys);
     connect(BasicChart, &HeightChart::heightLabelText, Label13, &QLabel::setText);
     connect(BasicChart, &HeightChart::zoomTextChanged, ZoomLabel, &QLabel::setText);
     connect(FNavigation, &TableNavigation::rowClicked, this, [this](const QString& lat, const QString& lng) {
@@ -55,7 +79,11 @@ void TForm1::CheckBox2Click() { BasicChart->setCrossTracking(CheckBox2->isChecke
 void TForm1::ChangeCrosse1Click() { CheckBox2->toggle(); }
 
 void TForm1::ListView1Change() { FNavigation->selectionChanged(); }
-void TForm1::ListView1Click(const QModelIndex&) { FNavigation->clicked(); }
+void TForm1::ListView1Click(const QModelIndex& index)
+{
+    FNavigation->clicked();
+    stretchRowClicked(index.row());
+}
 void TForm1::GoToMin1Click() { FNavigation->goToMin(); }
 void TForm1::GoToMax1Click() { FNavigation->goToMax(); }
 void TForm1::ClearInfoBox1Click() { FPointOnMap->clearInfoBox(); }

@@ -1,8 +1,10 @@
 // The track commands: Open, Reload, section choice, and LoadTrack.
 #include "TForm1.h"
 
+#include "ChartSeriesMenu.h"
 #include "DesignMetrics.h"
 #include "FileNameText.h"
+#include "FigureLines.h"
 #include "HeightChart.h"
 #include "LanguageLayer.h"
 #include "LoadIndicator.h"
@@ -20,14 +22,17 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTableView>
 #include <QToolButton>
 
 #include <algorithm>
@@ -136,6 +141,9 @@ void TForm1::LoadTrack(const QString& fileName, std::function<void()> afterLoad)
     FSummaryShown = false;
     Label13->clear(); // the height belonged to a point of the track that goes
     BasicChart->clearProfile();
+    FChartSeries->showRide(nullptr);
+    FRowSeries = {};
+    FRideFigures = {};
     {
         const QSignalBlocker quiet(ListBox1);
         ListBox1->clear();
@@ -153,6 +161,7 @@ void TForm1::LoadTrack(const QString& fileName, std::function<void()> afterLoad)
     // The previous track goes now, so two big tracks never share the memory.
     FTrack = vt::Track{};
     FMapBridge->releaseRoute();
+    FRoutePointer = {};
     FTrack.capture.FSection = request.section;
     FTrack.filePath = request.path;
 
@@ -166,9 +175,15 @@ void TForm1::finishLoadTrack()
 {
     vt::LoadedTrack loaded = FLoader->takeResult();
     FTrack = std::move(loaded.track);
+    FRideFigures = loaded.figures;
+    FRowSeries = std::move(loaded.series);
+    FRoutePointer = std::move(loaded.pointer);
     showSections();
-    PointTable->showRows(&FTrack);
+    PointTable->showRows(&FTrack, &FRowSeries);
+    for (int c = vt::PointTableModel::Time; c < vt::PointTableModel::ColumnCount; ++c)
+        ListView1->setColumnHidden(c, !PointTable->hasColumn(c));
     BasicChart->setProfile(loaded.profile);
+    FChartSeries->showRide(&FRowSeries);
     FLoadIndicator->stop();
     // Before the command's own steps, which may disable the stroll box.
     holdBackTrackCommands(false);
@@ -268,7 +283,22 @@ void TForm1::showSummary()
         summary.append(QString::fromStdString(line));
     if (const std::string leftOut = vt::leftOutLine(FTrack, texts, separator); !leftOut.empty())
         summary.append(QString::fromStdString(leftOut));
+    summary += figureLines();
     Memo2->showSummary(summary, QDir::toNativeSeparators(QFileInfo(vt::fileNameText(FTrack.filePath)).absoluteFilePath()));
     fitChartBand();
     FSummaryShown = true;
+}
+
+// The lines under the summary, in the current language and the user's
+// number format, the start in local time.
+QStringList TForm1::figureLines() const
+{
+    const QLocale locale;
+    const vt::NumberMarks marks{vt::userDecimalSeparator(), locale.groupSeparator().toStdString()};
+    const std::int64_t start = FRideFigures.time ? FRideFigures.time->startMs : 0;
+    const std::int64_t offset = QDateTime::fromMSecsSinceEpoch(start).offsetFromUtc();
+    QStringList lines;
+    for (const std::string& line : vt::figureLines(FRideFigures, FLanguage->texts().figureTexts(), marks, offset))
+        lines.append(QString::fromStdString(line));
+    return lines;
 }

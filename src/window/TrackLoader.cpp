@@ -3,6 +3,7 @@
 #include "LeafletPage.h"
 #include "MapPage.h"
 #include "RouteData.h"
+#include "SectionPoints.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -23,13 +24,21 @@ LoadedTrack runLoad(const TrackLoadRequest& request)
         result.track.load(request.path, request.resolution, options);
         const TrackAnalysis& analysis = result.track.analysis;
         result.profile = chartHeights(analysis.rows);
+        if (!analysis.error) {
+            const SectionPoints points(result.track.capture);
+            result.figures = rideFigures(points.ride());
+            result.series = rowSeries(points.ride(), points.recordedSpeed());
+        }
         const bool anyRoute = !analysis.error && !analysis.pairs.empty();
-        if (anyRoute && request.leafletPage) {
+        if (anyRoute) {
             const std::vector<RoutePoint> route = routePoints(result.track.capture.FCoordText, analysis.pairs);
-            result.page = assembleLeafletPage(request.mapTemplate, route);
-            result.route = routeData(route);
-        } else if (anyRoute) {
-            result.page = assembleMapPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs, request.apiKey);
+            result.pointer = NearestRoutePoint(route, rowsOfTuples(analysis));
+            if (request.leafletPage) {
+                result.page = assembleLeafletPage(request.mapTemplate, route);
+                result.route = routeData(route);
+            } else {
+                result.page = assembleMapPage(request.mapTemplate, result.track.capture.FCoordText, analysis.pairs, request.apiKey);
+            }
         }
     } catch (const std::bad_alloc&) {
         // Half a track is no track: the user learns why nothing was loaded.

@@ -74,6 +74,15 @@
   MVCObject.prototype.unbind = function () {};
   MVCObject.prototype.unbindAll = function () {};
   MVCObject.prototype.changed = function () {};
+  // Listeners are kept so a test can fire an event: fakeMaps.fire(map, "click", {latLng: ...}).
+  MVCObject.prototype.addListener = function (name, handler) {
+    var listeners = (this.listeners_ = this.listeners_ || {});
+    (listeners[name] = listeners[name] || []).push(handler);
+    return { remove: function () {} };
+  };
+  record.fire = function (target, name, event) {
+    ((target.listeners_ || {})[name] || []).forEach(function (handler) { handler(event); });
+  };
 
   function inherit(Child) {
     Child.prototype = Object.create(MVCObject.prototype);
@@ -129,6 +138,7 @@
       strokeColor: options.strokeColor,
       strokeOpacity: options.strokeOpacity,
       strokeWeight: options.strokeWeight,
+      clickable: options.clickable,
       onMap: false
     };
     record.polylines.push(this.entry_);
@@ -163,6 +173,10 @@
   };
   Marker.prototype.setIcon = function (icon) { this.entry_.icon = iconUrl(icon); };
   Marker.prototype.getPosition = function () { return this.position_; };
+  Marker.prototype.setPosition = function (latLng) {
+    this.position_ = latLng;
+    this.entry_.position = position(latLng);
+  };
 
   // InfoBox and InfoBubble build on this; opening one sets its map.
   var OverlayView = inherit(function OverlayView() {});
@@ -199,6 +213,7 @@
       TransitLayer: layerType("transit"),
       BicyclingLayer: layerType("bicycling"),
       Polyline: Polyline,
+      SymbolPath: { CIRCLE: 0 },
       Marker: Marker,
       OverlayView: OverlayView,
       InfoWindow: inherit(function InfoWindow() {}),

@@ -1,0 +1,14 @@
+#pragma once
+#include "FiguresJson.h"
+
+namespace vt {
+
+class Track;
+
+// The JSON report of a loaded track's selected section, or of the range of
+// its points alone (tuple numbers within the section; the track keeps its
+// pairs). The other sections' points are counted by scanning the file again
+// for each.
+FiguresReport trackReport(const Track& track, double resolution, std::optional<PointRange> range = std::nullopt);
+
+} // namespace vt

@@ -1,0 +1,42 @@
+#include "StretchLines.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace vt {
+namespace {
+
+std::string fixed(double value, int decimals, const NumberMarks& marks)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string out(text);
+    for (char& c : out)
+        if (c == '.')
+            c = marks.decimal;
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> stretchLines(const StretchFigures& stretch, int firstRow, int lastRow, const FigureTexts& texts,
+    const NumberMarks& marks, std::int64_t startOffsetS)
+{
+    std::vector<std::string> lines{
+        "Stretch: rows " + std::to_string(firstRow) + "–" + std::to_string(lastRow) + ", " + std::to_string(stretch.points) + " points",
+        "Length: " + fixed(stretch.lengthM / 1000, 2, marks) + " km, Accum: " + fixed(stretch.climbM, 2, marks) + " m",
+    };
+    if (stretch.rows > 0)
+        lines.push_back("Height: " + fixed(stretch.minHeightM, 2, marks) + "–" + fixed(stretch.maxHeightM, 2, marks) + " m");
+    for (std::string& line : figureLines(stretch.figures, texts, marks, startOffsetS))
+        lines.push_back(std::move(line));
+    if (stretch.averageGrade) {
+        std::string grade = "Grade: average " + fixed(100 * *stretch.averageGrade, 1, marks) + " %";
+        if (stretch.steepestGrade)
+            grade += ", steepest " + fixed(100 * *stretch.steepestGrade, 1, marks) + " % over 100 m";
+        lines.push_back(grade);
+    }
+    return lines;
+}
+
+} // namespace vt
