@@ -5,6 +5,8 @@
 #include "CurrentPoint.h"
 #include "HeightChart.h"
 #include "LocalTiles.h"
+#include "TileDownloader.h"
+#include "TileSource.h"
 #include "MapBridge.h"
 #include "MapTestSupport.h"
 #include "PanelStatusBar.h"
@@ -28,7 +30,7 @@ protected:
     TForm1& openMapWindow()
     {
         TForm1& w = openWindow();
-        tiles = std::make_unique<LocalTiles>(w.WebBrowser1, w.FMapBridge);
+        tiles = std::make_unique<LocalTiles>(w.FMapBridge->tileSource()->downloader());
         w.FMapBridge->setErrorReporter([this](const QString& message) { mapErrors << message; });
         return w;
     }

@@ -4,6 +4,8 @@
 
 #include "HeightChart.h"
 #include "LocalTiles.h"
+#include "TileDownloader.h"
+#include "TileSource.h"
 #include "MapBridge.h"
 #include "MapTestSupport.h"
 
@@ -49,7 +51,7 @@ protected:
     TForm1& openRide()
     {
         TForm1& w = openWindow();
-        tiles = std::make_unique<LocalTiles>(w.WebBrowser1, w.FMapBridge);
+        tiles = std::make_unique<LocalTiles>(w.FMapBridge->tileSource()->downloader());
         const QString path = m_dir.filePath(QStringLiteral("north.kml"));
         std::ofstream kml(path.toStdString());
         kml.precision(10);

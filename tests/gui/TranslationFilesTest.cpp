@@ -225,9 +225,10 @@ TEST_F(ShownTexts, TheSummarySaysWhatTheDistanceLeftOutInTheChosenLanguage)
     EXPECT_EQ(w.StatusBar1->panelText(0), "Keine Höhenangaben");
 
     openAndWait(w, write("one.kml", "<kml><LineString><coordinates>8.5,47.3,100 8.5,47.31215,100</coordinates></LineString></kml>"));
-    EXPECT_TRUE(w.Memo2->toPlainText().endsWith("1 Schritt über 1 km ausgelassen: 1.35 km"));
+    // The line follows the eight, before the ride's figures.
+    EXPECT_EQ(w.Memo2->toPlainText().split(QLatin1Char('\n')).value(8), "1 Schritt über 1 km ausgelassen: 1.35 km");
     openAndWait(w, fixture("window-two-tuples.kml"));
-    EXPECT_EQ(w.Memo2->toPlainText().split(QLatin1Char('\n')).size(), 8);
+    EXPECT_FALSE(w.Memo2->toPlainText().contains(QStringLiteral("ausgelassen")));
 }
 
 } // namespace
