@@ -39,7 +39,15 @@ QString tileCacheFile(const vt::WindowHooks& hooks)
 void TForm1::createMapBridge()
 {
     const vt::SettingsFile settings(FIniPath);
-    FMapBridge = new vt::MapBridge(WebBrowser1, [this] { return CheckOnline(); }, this, tileCacheFile(FHooks),
+    // The tiles ask while the window closes too, so the probe needs nothing of the window.
+    const auto online = [probe = FHooks.online] {
+        try {
+            return probe();
+        } catch (...) {
+            return false;
+        }
+    };
+    FMapBridge = new vt::MapBridge(WebBrowser1, online, this, tileCacheFile(FHooks),
         qint64(settings.readTileCacheMB()) << 20);
     // The built-in maps, the rider's own and the map files opened before.
     FMaps = vt::builtInMaps();

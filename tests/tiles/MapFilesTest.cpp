@@ -32,7 +32,7 @@ TEST(MbTilesFile, ARasterFileIsAMapWithTheBoundsZoomsAndAttributionOfItsMetadata
     // Without zooms, bounds or name in the metadata: the tiles' zooms and the file's name.
     const QString bare = dir.filePath(QStringLiteral("bare.mbtiles"));
     writeMbTiles(bare, {{"format", "jpg"}}, {{1, 0, 0, pngTile(Qt::blue)}});
-    const vt::TileMap& fromTiles = vt::MbTilesFile(bare).map();
+    const vt::TileMap fromTiles = vt::MbTilesFile(bare).map();
     EXPECT_EQ(fromTiles.error, "");
     EXPECT_EQ(fromTiles.name, "bare");
     EXPECT_EQ(std::pair(fromTiles.minZoom, fromTiles.maxZoom), std::pair(1, 1));
@@ -47,7 +47,8 @@ TEST(MbTilesFile, FilesThatAreNoRasterMapAreRefusedWithTheirReason)
         writeMbTiles(path, metadata, {{1, 0, 0, tile}});
         return vt::MbTilesFile(path).map().error;
     };
-    const QByteArray gzipped("\x1f\x8b\x08\x00 vector", 13);
+    const char gzipHeader[] = "\x1f\x8b\x08\x00 vector";
+    const QByteArray gzipped(gzipHeader, sizeof gzipHeader - 1);
     EXPECT_TRUE(errorOf("vector.mbtiles", {{"format", "pbf"}}, gzipped).contains(QStringLiteral("holds vector tiles")));
     // No format named: the tiles' bytes tell.
     EXPECT_TRUE(errorOf("unnamed.mbtiles", {{"name", "x"}}, gzipped).contains(QStringLiteral("holds vector tiles")));
