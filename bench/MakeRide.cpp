@@ -6,7 +6,7 @@
 #include <string>
 
 // make-ride POINTS OUT: writes a generated ride for benchmarks and manual tries,
-// as GPX when OUT ends in ".gpx", else as KML.
+// as GPX when OUT ends in ".gpx", as FIT for ".fit", else as KML.
 int main(int argc, char* argv[])
 {
     if (argc != 3) {

@@ -1,5 +1,7 @@
 #include "RideGenerator.h"
 
+#include "FitWriter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -61,8 +63,42 @@ std::string makeGpxRide(std::size_t points)
     return gpx;
 }
 
+std::string makeFitRide(std::size_t points)
+{
+    using test::FitWriter;
+    constexpr std::int64_t kStart = 1100000000; // FIT seconds: 2024-11-08
+    FitWriter fit;
+    fit.define(0, 0, {{0, 1, test::kFitEnum}, {4, 4, test::kFitUint32}}).data(0, {4, kStart}); // file_id: activity
+    // timestamp, position, distance, enhanced_altitude, enhanced_speed, heart
+    // rate, cadence, temperature, power: 30 bytes a record, as a bike computer writes.
+    fit.define(1, 20, {{253, 4, test::kFitUint32}, {0, 4, test::kFitSint32}, {1, 4, test::kFitSint32},
+                          {5, 4, test::kFitUint32}, {78, 4, test::kFitUint32}, {73, 4, test::kFitUint32},
+                          {3, 1, test::kFitUint8}, {4, 1, test::kFitUint8}, {13, 1, test::kFitSint8},
+                          {7, 2, test::kFitUint16}});
+    constexpr double kSemicirclesPerDegree = 2147483648.0 / 180.0;
+    std::int64_t second = kStart;
+    double metres = 0, lastLat = 0, lastLon = 0;
+    walkRide(points, [&](double lon, double lat, double height) {
+        const std::int64_t i = second - kStart;
+        if (i > 0)
+            metres += std::hypot(lat - lastLat, (lon - lastLon) * std::cos(lat * 0.017453292519943295)) * 111320.0;
+        lastLat = lat;
+        lastLon = lon;
+        fit.data(1, {second++, std::llround(lat * kSemicirclesPerDegree), std::llround(lon * kSemicirclesPerDegree),
+                        std::llround(metres * 100), std::llround((height + 500) * 5), 5000 + i % 900, 120 + i % 50,
+                        70 + i % 30, 15 + i % 10, 150 + i % 200});
+    });
+    // The session, written last as a device does: start_time, sport cycling, sub-sport road.
+    fit.define(2, 18, {{253, 4, test::kFitUint32}, {2, 4, test::kFitUint32}, {5, 1, test::kFitEnum},
+                          {6, 1, test::kFitEnum}})
+        .data(2, {second, kStart, 2, 7});
+    return fit.file();
+}
+
 std::string makeRideFor(const std::string& path, std::size_t points)
 {
+    if (path.ends_with(".fit"))
+        return makeFitRide(points);
     return path.ends_with(".gpx") ? makeGpxRide(points) : makeRide(points);
 }
 

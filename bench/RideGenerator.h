@@ -11,7 +11,12 @@ std::string makeRide(std::size_t points);
 // The same ride as one GPX track segment: one trkpt with its ele per point.
 std::string makeGpxRide(std::size_t points);
 
-// The ride as GPX when the path ends in ".gpx", else as KML.
+// The same ride as a FIT activity: one record a second with position,
+// altitude, speed, heart rate, cadence, temperature and power, and one
+// cycling session written after them.
+std::string makeFitRide(std::size_t points);
+
+// The ride as GPX when the path ends in ".gpx", as FIT for ".fit", else as KML.
 std::string makeRideFor(const std::string& path, std::size_t points);
 
 // Writes makeRideFor(path, points) to path unless a file of that name exists already.
