@@ -6,7 +6,9 @@
 #include <string>
 
 // make-ride POINTS OUT: writes a generated ride for benchmarks and manual tries,
-// as GPX when OUT ends in ".gpx", as FIT for ".fit", else as KML.
+// as recorded GPX (times, heart rate, cadence) when OUT ends in
+// "-recorded.gpx", as GPX when it ends in ".gpx", as FIT for ".fit", else
+// as KML.
 int main(int argc, char* argv[])
 {
     if (argc != 3) {

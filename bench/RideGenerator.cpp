@@ -95,10 +95,36 @@ std::string makeFitRide(std::size_t points)
     return fit.file();
 }
 
+std::string makeRecordedGpxRide(std::size_t points)
+{
+    std::string gpx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<gpx version=\"1.1\" creator=\"make-ride\" xmlns=\"http://www.topografix.com/GPX/1/1\""
+                      " xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\">\n"
+                      "<metadata><name>Generated ride</name></metadata>\n<trk><name>Benchmark ride</name><trkseg>\n";
+    gpx.reserve(gpx.size() + points * 200 + 100);
+    char line[320];
+    std::size_t second = 0;
+    walkRide(points, [&](double lon, double lat, double height) {
+        const std::size_t s = second % 86400, day = 1 + second / 86400 % 28, month = 1 + second / (86400 * 28) % 12;
+        const int heartRate = 100 + int(second % 80), cadence = second % 30 == 0 ? 0 : 70 + int(second % 25);
+        const int n = std::snprintf(line, sizeof line,
+            "<trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>%.1f</ele><time>2026-%02zu-%02zuT%02zu:%02zu:%02zuZ</time>"
+            "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>%d</gpxtpx:hr><gpxtpx:cad>%d</gpxtpx:cad>"
+            "</gpxtpx:TrackPointExtension></extensions></trkpt>\n",
+            lat, lon, height, month, day, s / 3600, s / 60 % 60, s % 60, heartRate, cadence);
+        gpx.append(line, std::size_t(n));
+        ++second;
+    });
+    gpx += "</trkseg></trk>\n</gpx>\n";
+    return gpx;
+}
+
 std::string makeRideFor(const std::string& path, std::size_t points)
 {
     if (path.ends_with(".fit"))
         return makeFitRide(points);
+    if (path.ends_with("-recorded.gpx"))
+        return makeRecordedGpxRide(points);
     return path.ends_with(".gpx") ? makeGpxRide(points) : makeRide(points);
 }
 

@@ -16,7 +16,12 @@ std::string makeGpxRide(std::size_t points);
 // cycling session written after them.
 std::string makeFitRide(std::size_t points);
 
-// The ride as GPX when the path ends in ".gpx", as FIT for ".fit", else as KML.
+// The same ride as a bike computer records it: a time a second apart, heart
+// rate and cadence in Garmin's TrackPointExtension.
+std::string makeRecordedGpxRide(std::size_t points);
+
+// The ride as recorded GPX when the path ends in "-recorded.gpx", as GPX when
+// it ends in ".gpx", as FIT for ".fit", else as KML.
 std::string makeRideFor(const std::string& path, std::size_t points);
 
 // Writes makeRideFor(path, points) to path unless a file of that name exists already.

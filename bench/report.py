@@ -4,7 +4,8 @@
 usage: report.py BUILD_DIR RIDES_DIR [--runs N]
 
 BUILD_DIR holds velotrace and bench/*_bench (configured with -DVELOTRACE_BENCH=ON);
-RIDES_DIR holds velotrace-ride-POINTS.kml and the same ride as velotrace-ride-POINTS.gpx
+RIDES_DIR holds velotrace-ride-POINTS.kml, the same ride as velotrace-ride-POINTS.gpx and as
+recorded (times, heart rate, cadence) velotrace-ride-POINTS-recorded.gpx
 for every size (scripts/bench makes them).
 """
 import argparse
@@ -49,14 +50,15 @@ def whole_process(velotrace, option, ride, runs):
     return statistics.median(walls), max(peaks)
 
 
-def alternating(velotrace, option, first, second, runs):
-    """whole_process of two rides, run in turn so that both see the same load:
-    (median wall, peak MB) of each."""
-    measured = {first: [], second: []}
+def alternating(velotrace, option, first, second, runs, second_option=None):
+    """whole_process of two rides (the second with its own option, if given),
+    run in turn so that both see the same load: (median wall, peak MB) of each."""
+    commands = [(option, first), (second_option or option, second)]
+    measured = [[], []]
     for _ in range(runs):
-        for ride in (first, second):
-            measured[ride].append(whole_process(velotrace, option, ride, 1))
-    return [(statistics.median(w for w, _ in measured[r]), max(p for _, p in measured[r])) for r in (first, second)]
+        for i, (o, r) in enumerate(commands):
+            measured[i].append(whole_process(velotrace, o, r, 1))
+    return [(statistics.median(w for w, _ in m), max(p for _, p in m)) for m in measured]
 
 
 def google_benchmark(program, name_filter, repetitions, env):
@@ -130,6 +132,14 @@ def main():
         {n: show_time(pairs[n][1][0]) for n in SIZES})
     add("velotrace --summary, GPX ride: peak memory", {n: show_mb(pairs[n][1][1]) for n in SIZES}, "< 150 MB")
     add("  GPX time / KML time (runs in turn)", {n: f"{pairs[n][1][0] / pairs[n][0][0]:.2f}" for n in SIZES}, "≤ 1.5")
+
+    recorded = {n: ride[n][:-len(".kml")] + "-recorded.gpx" for n in SIZES}
+    pairs = {n: alternating(velotrace, "--summary", ride[n], recorded[n], options.runs, "--json") for n in SIZES}
+    add(f"velotrace --json, GPX ride with time, heart rate, cadence: wall time (median of {options.runs})",
+        {n: show_time(pairs[n][1][0]) for n in SIZES})
+    add("velotrace --json, recorded GPX ride: peak memory", {n: show_mb(pairs[n][1][1]) for n in SIZES}, "< 200 MB")
+    add("  its time / KML --summary time (runs in turn)",
+        {n: f"{pairs[n][1][0] / pairs[n][0][0]:.2f}" for n in SIZES}, "≤ 1.5")
 
     # One process per size, so the memory read after the load is that size's alone.
     opened = {}

@@ -1,79 +1,181 @@
 #include "IsoTime.h"
 
+#include <cstdio>
+
 namespace vt {
 namespace {
 
-bool digitsAt(std::string_view text, std::size_t at, std::size_t count, int& value)
+constexpr std::int64_t MsPerDay = 86'400'000;
+
+bool isLeap(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+int daysInMonth(int year, int month)
 {
-    if (at + count > text.size())
-        return false;
-    value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
+    static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeap(year) ? 29 : Days[month - 1];
 }
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, in
-// whole 400-year eras counted from 0000-03-01.
+// Days from 1970-01-01 to a date (H. Hinnant's days_from_civil).
 std::int64_t daysFromCivil(int year, int month, int day)
 {
-    year -= month <= 2;
-    const int era = (year >= 0 ? year : year - 399) / 400;
-    const int yearOfEra = year - era * 400;
+    const int y = year - (month <= 2);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yearOfEra = y - era * 400;
     const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
     return std::int64_t(era) * 146097 + dayOfEra - 719468;
 }
 
-bool leapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+// Reads the text from left to right, one field at a time.
+class Cursor {
+public:
+    explicit Cursor(std::string_view text) : text_(text) {}
+
+    bool atEnd() const { return pos_ == text_.size(); }
+    char peek() const { return atEnd() ? '\0' : text_[pos_]; }
+
+    bool take(char c)
+    {
+        if (peek() != c)
+            return false;
+        ++pos_;
+        return true;
+    }
+
+    // Exactly `count` digits.
+    std::optional<int> digits(int count)
+    {
+        int value = 0;
+        for (int i = 0; i < count; ++i) {
+            const char c = peek();
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            value = value * 10 + (c - '0');
+            ++pos_;
+        }
+        return value;
+    }
+
+    // One or more digits after the decimal mark, as milliseconds.
+    std::optional<int> fractionMs()
+    {
+        int ms = 0, count = 0;
+        for (char c = peek(); c >= '0' && c <= '9'; c = peek(), ++count) {
+            if (count < 3)
+                ms = ms * 10 + (c - '0');
+            ++pos_;
+        }
+        if (count == 0)
+            return std::nullopt;
+        for (; count < 3; ++count)
+            ms *= 10;
+        return ms;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The zone's offset east of UTC in minutes: "Z", "+hh:mm", "+hhmm", "+hh"
+// or nothing (UTC).
+std::optional<int> zoneOffsetMinutes(Cursor& in)
+{
+    if (in.atEnd())
+        return 0;
+    if (in.take('Z') || in.take('z'))
+        return in.atEnd() ? std::optional<int>(0) : std::nullopt;
+    const int sign = in.take('+') ? 1 : in.take('-') ? -1 : 0;
+    if (sign == 0)
+        return std::nullopt;
+    const auto hours = in.digits(2);
+    if (!hours || *hours > 23)
+        return std::nullopt;
+    int minutes = 0;
+    if (!in.atEnd()) {
+        in.take(':');
+        const auto mm = in.digits(2);
+        if (!mm || *mm > 59 || !in.atEnd())
+            return std::nullopt;
+        minutes = *mm;
+    }
+    return sign * (*hours * 60 + minutes);
+}
 
 } // namespace
 
 std::optional<std::int64_t> parseIsoTimeMs(std::string_view text)
 {
-    int year, month, day, hour, minute, second;
-    if (!digitsAt(text, 0, 4, year) || text.size() < 19 || text[4] != '-' || !digitsAt(text, 5, 2, month)
-        || text[7] != '-' || !digitsAt(text, 8, 2, day) || (text[10] != 'T' && text[10] != 't')
-        || !digitsAt(text, 11, 2, hour) || text[13] != ':' || !digitsAt(text, 14, 2, minute) || text[16] != ':'
-        || !digitsAt(text, 17, 2, second))
+    Cursor in(trimmed(text));
+    const auto year = in.digits(4);
+    if (!year || !in.take('-'))
         return std::nullopt;
-    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] + (month == 2 && leapYear(year)) || hour > 24
-        || minute > 59 || second > 60 || (hour == 24 && (minute != 0 || second != 0)))
+    const auto month = in.digits(2);
+    if (!month || *month < 1 || *month > 12 || !in.take('-'))
         return std::nullopt;
-    std::size_t at = 19;
-    int millis = 0;
-    if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
-        const std::size_t first = ++at;
-        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
-            if (at - first < 3)
-                millis = millis * 10 + (text[at] - '0');
-        if (at == first)
-            return std::nullopt;
-        for (std::size_t shown = at - first; shown < 3; ++shown)
-            millis *= 10;
+    const auto day = in.digits(2);
+    if (!day || *day < 1 || *day > daysInMonth(*year, *month) || !(in.take('T') || in.take('t')))
+        return std::nullopt;
+    const auto hour = in.digits(2);
+    if (!hour || *hour > 23 || !in.take(':'))
+        return std::nullopt;
+    const auto minute = in.digits(2);
+    if (!minute || *minute > 59 || !in.take(':'))
+        return std::nullopt;
+    // 60 is a leap second; it reads as the next second.
+    const auto second = in.digits(2);
+    if (!second || *second > 60)
+        return std::nullopt;
+    std::optional<int> ms = 0;
+    if (in.take('.') || in.take(','))
+        ms = in.fractionMs();
+    const auto offset = ms ? zoneOffsetMinutes(in) : std::nullopt;
+    if (!offset)
+        return std::nullopt;
+    const std::int64_t seconds = ((std::int64_t(*hour) * 60 + *minute - *offset) * 60) + *second;
+    return daysFromCivil(*year, *month, *day) * MsPerDay + seconds * 1000 + *ms;
+}
+
+CivilTime civilTime(std::int64_t ms)
+{
+    std::int64_t days = ms / MsPerDay;
+    std::int64_t inDay = ms % MsPerDay;
+    if (inDay < 0) {
+        inDay += MsPerDay;
+        --days;
     }
-    int offsetMinutes = 0;
-    if (at < text.size() && (text[at] == 'Z' || text[at] == 'z')) {
-        ++at;
-    } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        int offsetHours, offsetMins;
-        const bool colon = at + 3 < text.size() && text[at + 3] == ':';
-        if (!digitsAt(text, at + 1, 2, offsetHours) || !digitsAt(text, at + (colon ? 4 : 3), 2, offsetMins)
-            || offsetHours > 23 || offsetMins > 59)
-            return std::nullopt;
-        offsetMinutes = (text[at] == '-' ? -1 : 1) * (offsetHours * 60 + offsetMins);
-        at += colon ? 6 : 5;
-    }
-    if (at != text.size())
-        return std::nullopt;
-    // A leap second reads as the second after it.
-    const std::int64_t seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second
-        - std::int64_t(offsetMinutes) * 60;
-    return seconds * 1000 + millis;
+    // H. Hinnant's civil_from_days.
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int dayOfEra = int(z - era * 146097);
+    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int mp = (5 * dayOfYear + 2) / 153;
+    const int day = dayOfYear - (153 * mp + 2) / 5 + 1;
+    const int month = mp < 10 ? mp + 3 : mp - 9;
+    const int year = int(yearOfEra + era * 400) + (month <= 2);
+    const int msOfDay = int(inDay);
+    return {year, month, day, msOfDay / 3'600'000, msOfDay / 60'000 % 60, msOfDay / 1000 % 60, msOfDay % 1000};
+}
+
+std::string formatIsoTimeMs(std::int64_t ms)
+{
+    const CivilTime t = civilTime(ms);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", t.year, t.month, t.day, t.hour, t.minute,
+        t.second, t.millisecond);
+    return text;
 }
 
 } // namespace vt

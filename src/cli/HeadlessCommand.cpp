@@ -7,6 +7,9 @@
 #include "NumberRule.h"
 #include "Summary.h"
 #include "Track.h"
+#include "TrackReport.h"
+
+#include <QJsonDocument>
 
 #include <cerrno>
 #include <charconv>
@@ -25,13 +28,14 @@ constexpr int kUsage = 64;
 
 const char* const kUsageText =
     "usage: velotrace [FILE]\n"
-    "       velotrace --summary|--table|--page|--google-page|--export-csv OUT [--section N] [--resolution R] FILE\n";
+    "       velotrace --summary|--table|--page|--google-page|--json|--export-csv OUT [--section N] [--resolution R] FILE\n";
 
 struct Request {
     bool summary = false;
     bool table = false;
     bool page = false;
     bool googlePage = false; // the Google Maps page in place of the Leaflet one
+    bool json = false;
     std::optional<std::string> exportPath;
     int section = 1;
     double resolution = 1.5;
@@ -64,6 +68,8 @@ std::optional<Request> parse(const std::vector<std::string>& args)
         } else if (a == "--google-page") {
             request.page = true;
             request.googlePage = true;
+        } else if (a == "--json") {
+            request.json = true;
         } else if (a == "--export-csv" && hasValue) {
             request.exportPath = args[++i];
         } else if (a == "--section" && hasValue) {
@@ -84,7 +90,7 @@ std::optional<Request> parse(const std::vector<std::string>& args)
             return std::nullopt;
         }
     }
-    const bool anyAction = request.summary || request.table || request.page || request.exportPath;
+    const bool anyAction = request.summary || request.table || request.page || request.json || request.exportPath;
     if (!anyAction || !fileSeen)
         return std::nullopt;
     return request;
@@ -149,7 +155,7 @@ int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     if (request->exportPath) {
         const int code = exportSection(*request, err);
-        if (code != kDone || !(request->summary || request->table || request->page))
+        if (code != kDone || !(request->summary || request->table || request->page || request->json))
             return code;
     }
 
@@ -194,6 +200,10 @@ int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
             ? assembleMapPage(mapTemplate, track.capture.FCoordText, track.analysis.pairs)
             : assembleLeafletPage(mapTemplate, routePoints(track.capture.FCoordText, track.analysis.pairs));
         out.write(page.data(), std::streamsize(page.size()));
+    }
+    if (request->json) {
+        const QByteArray json = QJsonDocument(figuresJson(trackReport(track, request->resolution))).toJson(QJsonDocument::Compact);
+        out.write(json.constData(), json.size()) << '\n';
     }
     return checkWritten(out, err);
 }

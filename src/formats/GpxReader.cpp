@@ -5,12 +5,29 @@
 #include "TextParts.h"
 #include "TrackReader.h"
 
+#include <optional>
 #include <vector>
 
 namespace vt {
 namespace {
 
-enum class Tag { Other, Gpx, Metadata, Trk, Trkseg, Rte, Point, Ele, Time, Name };
+enum class Tag { Other, Gpx, Metadata, Trk, Trkseg, Rte, Point, Ele, Time, Name, Extensions, InExtensions };
+
+// Garmin's TrackPointExtension (v1, v2) and the usual spellings of power.
+std::optional<Sensor> extensionSensor(std::string_view local)
+{
+    if (local == "hr")
+        return Sensor::HeartRate;
+    if (local == "cad")
+        return Sensor::Cadence;
+    if (local == "atemp")
+        return Sensor::Temperature;
+    if (local == "speed")
+        return Sensor::Speed;
+    if (local == "power" || local == "PowerInWatts")
+        return Sensor::Power;
+    return std::nullopt;
+}
 
 class GpxScan {
 public:
@@ -39,6 +56,8 @@ public:
                 eleText_.append(piece);
             else if (parent() == Tag::Time && taking_)
                 timeText_.append(piece);
+            else if (valueSensor_)
+                valueText_.append(piece);
             else
                 parts.add(piece, cdata);
         };
@@ -72,6 +91,8 @@ public:
             finishTuples(text);
             capture_->FCoordText = std::move(text);
             capture_->times = std::move(takenSegment_ >= 0 ? segmentTimes_ : routeTimes_);
+            capture_->sensors = std::move(takenSegment_ >= 0 ? segmentSensors_ : routeSensors_);
+            capture_->sensors.finish(takenSegment_ >= 0 ? segmentPoints_ : routePoints_);
         }
         const bool anySelected = capture_->FSection >= 1 && capture_->FSection <= int(capture_->sectionNames.size());
         const std::string& holder = anySelected ? capture_->sectionNames[std::size_t(capture_->FSection - 1)] : fileName_;
@@ -101,7 +122,13 @@ private:
         case Tag::Rte:
             return local == "rtept" ? Tag::Point : local == "name" ? Tag::Name : Tag::Other;
         case Tag::Point:
-            return local == "ele" ? Tag::Ele : local == "time" ? Tag::Time : Tag::Other;
+            return local == "ele"    ? Tag::Ele
+                : local == "time"       ? Tag::Time
+                : local == "extensions" ? Tag::Extensions
+                                        : Tag::Other;
+        case Tag::Extensions:
+        case Tag::InExtensions:
+            return Tag::InExtensions;
         case Tag::Metadata:
             return local == "name" ? Tag::Name : Tag::Other;
         default:
@@ -146,6 +173,7 @@ private:
                 eleTaken_ = false;
                 timeText_.clear();
                 timeTaken_ = false;
+                pointSensors_.clear();
                 unreadable_.clear();
                 if (!lat_.empty() && !lon_.empty() && checkValue("latitude", lat_))
                     checkValue("longitude", lon_);
@@ -158,6 +186,10 @@ private:
         case Tag::Time:
             if (!timeTaken_)
                 timeText_.clear();
+            break;
+        case Tag::InExtensions:
+            valueSensor_ = taking_ ? extensionSensor(localName(element.name)) : std::nullopt;
+            valueText_.clear();
             break;
         default:
             break;
@@ -195,6 +227,11 @@ private:
         case Tag::Time:
             timeTaken_ = true;
             break;
+        case Tag::InExtensions:
+            if (valueSensor_)
+                pointSensors_.take(*valueSensor_, valueText_);
+            valueSensor_.reset();
+            break;
         case Tag::Point:
             // A point without its position cannot be placed.
             if (!taking_ || lat_.empty() || lon_.empty())
@@ -230,7 +267,10 @@ private:
 
     void addPoint()
     {
-        PointTimes& times = text_ == &segmentText_ ? segmentTimes_ : routeTimes_;
+        const bool segment = text_ == &segmentText_;
+        PointTimes& times = segment ? segmentTimes_ : routeTimes_;
+        std::size_t& points = segment ? segmentPoints_ : routePoints_;
+        pointSensors_.storeAt(segment ? segmentSensors_ : routeSensors_, points++);
         times.add(timeText_.empty() ? std::nullopt : parseIsoTimeMs(trimmedValue(timeText_)));
         if (!streaming_) {
             appendTuple(*text_, lon_, lat_, ele_);
@@ -278,6 +318,13 @@ private:
     bool timeTaken_ = false;
     PointTimes segmentTimes_;
     PointTimes routeTimes_;
+    SensorColumns segmentSensors_;
+    SensorColumns routeSensors_;
+    std::size_t segmentPoints_ = 0;
+    std::size_t routePoints_ = 0;
+    PointSensors pointSensors_;         // of the point being read
+    std::optional<Sensor> valueSensor_; // of the extension element being read
+    std::string valueText_;             // its pieces
     // A route taken on a guess is kept apart from the selected segment.
     std::string segmentText_;
     std::string routeText_;

@@ -7,9 +7,29 @@
 #include "TextParts.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vt {
 namespace {
+
+// The SimpleArrayData of a gx:Track whose values are taken, by its name in
+// any case.
+std::optional<Sensor> arraySensor(std::string_view name)
+{
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    if (lower == "heartrate")
+        return Sensor::HeartRate;
+    if (lower == "cadence")
+        return Sensor::Cadence;
+    if (lower == "power")
+        return Sensor::Power;
+    if (lower == "temperature")
+        return Sensor::Temperature;
+    return std::nullopt;
+}
 
 class KmlScan {
 public:
@@ -56,6 +76,10 @@ public:
                 content(std::move(text));
         };
         scanner.onEndTag = [this](std::string_view name) { endTag(name); };
+        scanner.onElement = [this](const XmlElement& element) {
+            if (inTakenTrack_ && sameName(localName(element.name), "SIMPLEARRAYDATA"))
+                array_ = arraySensor(element.attribute("name"));
+        };
         scanner.onRestart = [&] {
             if (stream)
                 stream->abandon();
@@ -84,9 +108,15 @@ public:
             finishTuples(trackText_);
             capture_->FCoordText = std::move(trackText_);
             capture_->FPlaceName = std::move(trackPlace_);
-            // The n-th when is the time of the n-th coord.
+            // The n-th when is the time of the n-th coord, or no when counts.
+            const bool paired = trackWhens_.size() == trackCoords_;
             for (std::size_t i = 0; i < trackCoords_; ++i)
-                capture_->times.add(i < trackWhens_.size() ? trackWhens_[i] : std::nullopt);
+                capture_->times.add(paired ? trackWhens_[i] : std::nullopt);
+            for (int s = 0; s < kSensorCount; ++s)
+                if (arrayValues_[s] != trackCoords_)
+                    trackSensors_.drop(Sensor(s), 0);
+            trackSensors_.finish(trackCoords_);
+            capture_->sensors = std::move(trackSensors_);
         }
     }
 
@@ -110,6 +140,10 @@ private:
             // Counted at the tag, so an empty one keeps its place.
             trackWhens_.emplace_back();
             wantWhen_ = true;
+        } else if (array_ && sameName(localName(name), "VALUE")) {
+            // Counted at the tag, as a when is.
+            ++arrayValues_[int(*array_)];
+            wantValue_ = true;
         }
     }
 
@@ -145,6 +179,11 @@ private:
             trackWhens_.back() = parseIsoTimeMs(text);
             wantWhen_ = false;
         }
+        if (wantValue_) {
+            if (const auto value = sensorValue(*array_, text))
+                trackSensors_.set(*array_, arrayValues_[int(*array_)] - 1, *value);
+            wantValue_ = false;
+        }
         capture_->XmlScannerContent(std::move(text));
     }
 
@@ -154,8 +193,11 @@ private:
             inPlacemark_ = false;
         else if (sameName(localName(name), "TRACK"))
             inTakenTrack_ = false;
+        else if (sameName(localName(name), "SIMPLEARRAYDATA"))
+            array_.reset();
         wantCoord_ = false;
         wantWhen_ = false;
+        wantValue_ = false;
     }
 
     SectionCapture* capture_;
@@ -171,6 +213,10 @@ private:
     bool wantWhen_ = false;
     std::size_t trackCoords_ = 0;
     std::vector<std::optional<std::int64_t>> trackWhens_;
+    SensorColumns trackSensors_;
+    std::size_t arrayValues_[kSensorCount] = {}; // counted like the whens
+    std::optional<Sensor> array_;                // the taken SimpleArrayData being read
+    bool wantValue_ = false;
     std::string trackText_;
     std::string trackPlace_;
 };

@@ -30,6 +30,7 @@ void SectionCapture::reset()
     times = {};
     skippedPoints = 0;
     firstSkipped.clear();
+    sensors = {};
 }
 
 void SectionCapture::skipPoint(const std::string& why)

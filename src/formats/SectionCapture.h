@@ -1,5 +1,6 @@
 #pragma once
 #include "PointTimes.h"
+#include "SensorColumns.h"
 
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ public:
     PointTimes times; // of the points of FCoordText, where the file has them
     std::size_t skippedPoints = 0;
     std::string firstSkipped;
+    std::string format;   // the format table's name: "KML", "GPX", …
+    SensorColumns sensors; // of the points of FCoordText, where the file has them
 
     // The reset before a scan; FSection is kept.
     void reset();

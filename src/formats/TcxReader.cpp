@@ -5,12 +5,26 @@
 #include "TextParts.h"
 #include "TrackReader.h"
 
+#include <optional>
 #include <vector>
 
 namespace vt {
 namespace {
 
-enum class Tag { Other, Activity, Lap, Course, Id, Name, Track, Trackpoint, Time, Position, Lat, Lon, Alt };
+enum class Tag {
+    Other, Activity, Lap, Course, Id, Name, Track, Trackpoint, Time, Position, Lat, Lon, Alt,
+    HeartRate, Sensor, Extensions, InExtensions
+};
+
+// A value of the point in its Extensions (Garmin's TPX).
+std::optional<Sensor> extensionSensor(std::string_view local)
+{
+    if (local == "Speed")
+        return Sensor::Speed;
+    if (local == "Watts")
+        return Sensor::Power;
+    return std::nullopt;
+}
 
 class TcxScan {
 public:
@@ -31,6 +45,8 @@ public:
         scanner.onText = [this, &parts](std::string_view piece, bool cdata) {
             if (value_)
                 value_->append(piece);
+            else if (valueSensor_)
+                sensorText_.append(piece);
             else
                 parts.add(piece, cdata);
         };
@@ -49,6 +65,7 @@ public:
         for (int n = 1; n <= int(capture_->sectionNames.size()); ++n)
             capture_->sections.push_back(n);
         finishTuples(capture_->FCoordText);
+        capture_->sensors.finish(points_);
         const int selected = capture_->FSection - 1;
         if (selected >= 0 && selected < int(capture_->sectionNames.size()) && !capture_->sectionNames[std::size_t(selected)].empty())
             capture_->FPlaceName = capture_->sectionNames[std::size_t(selected)];
@@ -77,6 +94,14 @@ private:
             return Tag::Trackpoint;
         if (local == "Time" && above == Tag::Trackpoint)
             return Tag::Time;
+        if (local == "HeartRateBpm" && above == Tag::Trackpoint)
+            return Tag::HeartRate;
+        if ((local == "Value" && above == Tag::HeartRate) || (local == "Cadence" && above == Tag::Trackpoint))
+            return Tag::Sensor;
+        if (local == "Extensions" && above == Tag::Trackpoint)
+            return Tag::Extensions;
+        if (above == Tag::Extensions || above == Tag::InExtensions)
+            return Tag::InExtensions;
         if (local == "Position" && above == Tag::Trackpoint)
             return Tag::Position;
         if (local == "LatitudeDegrees" && above == Tag::Position)
@@ -112,6 +137,17 @@ private:
             alt_.clear();
             time_.clear();
             unreadable_.clear();
+            pointSensors_.clear();
+            break;
+        case Tag::Sensor:
+            valueSensor_ = !taking_ ? std::nullopt
+                : localName(element.name) == "Value" ? std::optional(Sensor::HeartRate)
+                                                     : std::optional(Sensor::Cadence);
+            sensorText_.clear();
+            break;
+        case Tag::InExtensions:
+            valueSensor_ = taking_ ? extensionSensor(localName(element.name)) : std::nullopt;
+            sensorText_.clear();
             break;
         case Tag::Time:
         case Tag::Lat:
@@ -152,6 +188,12 @@ private:
         case Tag::Time:
             value_ = nullptr;
             break;
+        case Tag::Sensor:
+        case Tag::InExtensions:
+            if (valueSensor_)
+                pointSensors_.take(*valueSensor_, sensorText_);
+            valueSensor_.reset();
+            break;
         case Tag::Lat:
         case Tag::Lon:
         case Tag::Alt:
@@ -165,6 +207,7 @@ private:
             if (unreadable_.empty()) {
                 appendTuple(capture_->FCoordText, lon_, lat_, alt_);
                 capture_->times.add(parseIsoTimeMs(trimmedValue(time_)));
+                pointSensors_.storeAt(capture_->sensors, points_++);
             } else
                 capture_->skipPoint(unreadable_);
             break;
@@ -200,6 +243,10 @@ private:
     std::string time_;
     std::string* value_ = nullptr; // the value whose pieces are being read
     std::string unreadable_;       // why the point cannot be read, with its line
+    std::size_t points_ = 0;       // kept so far in the selected track
+    PointSensors pointSensors_;    // of the point being read
+    std::optional<Sensor> valueSensor_; // of the sensor element being read
+    std::string sensorText_;       // its pieces
 };
 
 } // namespace

@@ -72,7 +72,9 @@ ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, Poin
         start = std::string_view(head, std::size_t(file.gcount()));
         document = [&path](XmlScanner& scanner) { return scanner.scanFile(path); };
     }
-    return formatOf(start).read(TrackSource{path, bytes, document}, capture, stream);
+    const TrackFormat& format = formatOf(start);
+    capture.format = format.name;
+    return format.read(TrackSource{path, bytes, document}, capture, stream);
 }
 
 } // namespace vt

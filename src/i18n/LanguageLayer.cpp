@@ -18,12 +18,36 @@ QString menuCaption(const QString& languageName)
     return languageName == QLatin1String("Hebrew") ? QStringLiteral("עיברית") : languageName;
 }
 
-// The summary's named texts by their names in language files.
-const std::pair<const char*, std::string SummaryTexts::*> Constants[] = {
+template <class Texts>
+using NamedText = std::pair<const char*, std::string Texts::*>;
+
+// The summary's and the figure lines' named texts by their names in language files.
+const NamedText<SummaryTexts> SummaryConstants[] = {
     {"FileName", &SummaryTexts::FileName}, {"PlaceName", &SummaryTexts::PlaceName}, {"Min", &SummaryTexts::Min},
     {"Max", &SummaryTexts::Max}, {"DisName", &SummaryTexts::DisName}, {"KmName", &SummaryTexts::KmName},
     {"AccName", &SummaryTexts::AccName},
 };
+const NamedText<FigureTexts> FigureConstants[] = {
+    {"StartLine", &FigureTexts::StartLine}, {"TimeLine", &FigureTexts::TimeLine},
+    {"SpeedLine", &FigureTexts::SpeedLine}, {"AverageSpeedLine", &FigureTexts::AverageSpeedLine},
+    {"HeartRateLine", &FigureTexts::HeartRateLine}, {"CadenceLine", &FigureTexts::CadenceLine},
+    {"PowerLine", &FigureTexts::PowerLine}, {"TemperatureLine", &FigureTexts::TemperatureLine},
+    {"AscentLine", &FigureTexts::AscentLine},
+};
+
+// The built-in texts, with those the language file names replaced.
+template <class Texts, std::size_t N>
+Texts namedTexts(const std::optional<LanguageFile>& file, const NamedText<Texts> (&constants)[N])
+{
+    Texts texts;
+    if (!file)
+        return texts;
+    for (const auto& [name, field] : constants)
+        if (const auto found = file->constants().constFind(QLatin1String(name));
+            found != file->constants().cend())
+            texts.*field = found->toStdString();
+    return texts;
+}
 
 } // namespace
 
@@ -73,21 +97,21 @@ std::optional<int> LanguageLayer::choose(QAction* item)
 QStringList LanguageLayer::constantNames()
 {
     QStringList names;
-    for (const auto& constant : Constants)
+    for (const auto& constant : SummaryConstants)
+        names.append(QLatin1String(constant.first));
+    for (const auto& constant : FigureConstants)
         names.append(QLatin1String(constant.first));
     return names;
 }
 
 SummaryTexts LanguageLayer::summaryTexts() const
 {
-    SummaryTexts texts;
-    const auto& file = m_languages.at(m_current).file;
-    if (!file)
-        return texts;
-    for (const auto& [name, field] : Constants)
-        if (const auto found = file->constants().constFind(QLatin1String(name)); found != file->constants().cend())
-            texts.*field = found->toStdString();
-    return texts;
+    return namedTexts(m_languages.at(m_current).file, SummaryConstants);
+}
+
+FigureTexts LanguageLayer::figureTexts() const
+{
+    return namedTexts(m_languages.at(m_current).file, FigureConstants);
 }
 
 void LanguageLayer::makeCurrent(int index)

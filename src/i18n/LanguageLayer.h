@@ -1,4 +1,5 @@
 #pragma once
+#include "FigureLines.h"
 #include "LanguageList.h"
 #include "Summary.h"
 #include "WindowTexts.h"
@@ -17,7 +18,7 @@ class RightToLeftPlacement;
 
 // The window's interface language: the languages found beside the program,
 // their menu with the check mark at the current one, the window's texts and
-// the summary's named texts in the current language.
+// the named texts of the summary and the figure lines in the current language.
 class LanguageLayer : public QObject {
 public:
     // Texts the program writes itself keep what it wrote.
@@ -43,6 +44,8 @@ public:
     // The summary's named texts ("FileName", "KmName", ...) in the current
     // language; names a language file lacks keep the built-in text.
     SummaryTexts summaryTexts() const;
+    // The figure lines' named texts ("TimeLine", ...), the same way.
+    FigureTexts figureTexts() const;
     static QStringList constantNames();
 
     const LanguageList& languages() const { return m_languages; }

@@ -29,7 +29,7 @@ TEST(PointTimes, IsoTimesReadAsMillisecondsSince1970Utc)
         {"2026-13-01T00:00:00Z", std::nullopt},
         {"2026-05-01 07:00:05Z", std::nullopt},
         {"2026-05-01T07:00:05.Z", std::nullopt},
-        {"2026-05-01T07:00:05Z ", std::nullopt},
+        {" 2026-05-01T07:00:05Z ", 1777618805000}, // blanks around are allowed
         {"2026-05-01", std::nullopt},
         {"", std::nullopt},
     };

@@ -1,0 +1,49 @@
+#include "TrackReport.h"
+
+#include "SectionPoints.h"
+#include "Track.h"
+
+namespace vt {
+namespace {
+
+std::vector<SectionListing> sectionListing(const Track& track, std::size_t selectedPoints)
+{
+    std::vector<SectionListing> listing;
+    const SectionCapture& c = track.capture;
+    for (std::size_t i = 0; i < c.sections.size(); ++i) {
+        SectionListing s{c.sections[i], i < c.sectionNames.size() ? c.sectionNames[i] : std::string(), selectedPoints};
+        if (s.number != c.FSection) {
+            Track other;
+            other.capture.FSection = s.number;
+            other.scan(track.filePath);
+            s.points = countTuples(other.capture.FCoordText);
+        }
+        listing.push_back(std::move(s));
+    }
+    return listing;
+}
+
+} // namespace
+
+FiguresReport trackReport(const Track& track, double resolution)
+{
+    const SectionPoints points(track.capture);
+    const TrackAnalysis& a = track.analysis;
+    FiguresReport report;
+    report.file = track.fileName();
+    report.format = track.capture.format;
+    report.sections = sectionListing(track, points.size());
+    report.section = track.capture.FSection;
+    report.summary.place = track.capture.FPlaceName;
+    report.summary.points = points.size();
+    report.summary.rows = points.rows();
+    report.summary.minHeightM = a.FMinHeight;
+    report.summary.maxHeightM = a.FMaxHeight;
+    report.summary.lengthM = a.FTotalDistance;
+    report.summary.climbM = a.FClimb;
+    report.summary.resolutionM = resolution;
+    report.figures = rideFigures(points.ride());
+    return report;
+}
+
+} // namespace vt

@@ -1,0 +1,12 @@
+#pragma once
+#include "FiguresJson.h"
+
+namespace vt {
+
+class Track;
+
+// The JSON report of a loaded track's selected section. The other sections'
+// points are counted by scanning the file again for each.
+FiguresReport trackReport(const Track& track, double resolution);
+
+} // namespace vt

@@ -1,0 +1,33 @@
+#pragma once
+#include "RideFigures.h"
+#include "SectionCapture.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace vt {
+
+// The selected section's points as numbers, read from its coordinate text by
+// the analysis' rules (an altitude that is no number is 0, a point with a
+// table row has one above 0), with the times and sensor values the reader
+// took beside them.
+class SectionPoints {
+public:
+    explicit SectionPoints(const SectionCapture& capture);
+
+    RidePoints ride() const;
+    std::size_t size() const { return latitude_.size(); }
+    std::size_t rows() const;
+
+private:
+    std::vector<double> latitude_, longitude_, altitude_;
+    std::vector<std::uint8_t> hasRow_;
+    std::vector<std::int64_t> times_; // empty without any time
+    const SensorColumns* sensors_;
+};
+
+// How many points a coordinate text holds.
+std::size_t countTuples(std::string_view coordText);
+
+} // namespace vt
