@@ -37,7 +37,6 @@ public:
 
     // "Cross on Chart": the crosshair follows the pointer.
     void setCrossTracking(bool on);
-    bool crossTracking() const { return mTracking; }
 
     // Zoom steps on every axis around the visible range; p > 100 zooms in.
     void zoomByPercent(double percent);

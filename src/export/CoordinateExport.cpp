@@ -1,5 +1,7 @@
 #include "CoordinateExport.h"
 
+#include "Blanks.h"
+
 #include "FileReplace.h"
 #include "Track.h"
 
@@ -62,8 +64,6 @@ QString saveFailureReason(int errorCode)
 }
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // One tuple a line: the text splits at every run of blanks, also the line
 // breaks and indentation a CDATA section brings, so no line is empty.

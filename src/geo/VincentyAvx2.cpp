@@ -34,14 +34,6 @@ struct Avx2Maths {
 
 } // namespace
 
-void distancesAvx2(const SegmentEnds* segments, std::size_t count, double* distances)
-{
-    distanceBatch<Avx2Maths, 4>(segments, count, distances);
-}
-
-void reducedLatitudesAvx2(const double* latDegrees, std::size_t count, ReducedLatitude* out)
-{
-    reducedLatitudeBatch<Avx2Maths, 4>(latDegrees, count, out);
-}
+const VectorKernels kAvx2Kernels = {&distanceBatch<Avx2Maths, 4>, &reducedLatitudeBatch<Avx2Maths, 4>};
 
 } // namespace vt::vincenty

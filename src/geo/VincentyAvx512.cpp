@@ -35,14 +35,6 @@ struct Avx512Maths {
 
 } // namespace
 
-void distancesAvx512(const SegmentEnds* segments, std::size_t count, double* distances)
-{
-    distanceBatch<Avx512Maths, 8>(segments, count, distances);
-}
-
-void reducedLatitudesAvx512(const double* latDegrees, std::size_t count, ReducedLatitude* out)
-{
-    reducedLatitudeBatch<Avx512Maths, 8>(latDegrees, count, out);
-}
+const VectorKernels kAvx512Kernels = {&distanceBatch<Avx512Maths, 8>, &reducedLatitudeBatch<Avx512Maths, 8>};
 
 } // namespace vt::vincenty

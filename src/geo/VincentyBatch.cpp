@@ -24,38 +24,40 @@ bool hasVectorUnit(VectorUnit unit)
     return int(unit) <= int(bestVectorUnit());
 }
 
-void vincentyDistances(const SegmentEnds* segments, std::size_t count, double* distances, VectorUnit unit)
+namespace {
+
+// None: the one-segment routines.
+const vincenty::VectorKernels* kernelsOf(VectorUnit unit)
 {
 #ifdef VT_VECTOR_MATHS
     switch (unit) {
     case VectorUnit::Avx512:
-        return vincenty::distancesAvx512(segments, count, distances);
+        return &vincenty::kAvx512Kernels;
     case VectorUnit::Avx2:
-        return vincenty::distancesAvx2(segments, count, distances);
+        return &vincenty::kAvx2Kernels;
     case VectorUnit::Scalar:
         break;
     }
 #else
     (void)unit;
 #endif
+    return nullptr;
+}
+
+} // namespace
+
+void vincentyDistances(const SegmentEnds* segments, std::size_t count, double* distances, VectorUnit unit)
+{
+    if (const auto* kernels = kernelsOf(unit))
+        return kernels->distances(segments, count, distances);
     for (std::size_t i = 0; i < count; ++i)
         distances[i] = VincentyDistance(segments[i].from, segments[i].fromLon, segments[i].to, segments[i].toLon, nullptr);
 }
 
 void reducedLatitudes(const double* latDegrees, std::size_t count, ReducedLatitude* out, VectorUnit unit)
 {
-#ifdef VT_VECTOR_MATHS
-    switch (unit) {
-    case VectorUnit::Avx512:
-        return vincenty::reducedLatitudesAvx512(latDegrees, count, out);
-    case VectorUnit::Avx2:
-        return vincenty::reducedLatitudesAvx2(latDegrees, count, out);
-    case VectorUnit::Scalar:
-        break;
-    }
-#else
-    (void)unit;
-#endif
+    if (const auto* kernels = kernelsOf(unit))
+        return kernels->reducedLatitudes(latDegrees, count, out);
     for (std::size_t i = 0; i < count; ++i)
         out[i] = reducedLatitude(latDegrees[i]);
 }

@@ -3,10 +3,14 @@
 
 namespace vt::vincenty {
 
-// Only on processors with AVX2, or AVX-512 (each unit is built for its set).
-void distancesAvx2(const SegmentEnds* segments, std::size_t count, double* distances);
-void reducedLatitudesAvx2(const double* latDegrees, std::size_t count, ReducedLatitude* out);
-void distancesAvx512(const SegmentEnds* segments, std::size_t count, double* distances);
-void reducedLatitudesAvx512(const double* latDegrees, std::size_t count, ReducedLatitude* out);
+// A vector unit's batch routines; each unit is built for its set and called
+// only on processors that have it.
+struct VectorKernels {
+    void (*distances)(const SegmentEnds* segments, std::size_t count, double* distances);
+    void (*reducedLatitudes)(const double* latDegrees, std::size_t count, ReducedLatitude* out);
+};
+
+extern const VectorKernels kAvx2Kernels;
+extern const VectorKernels kAvx512Kernels;
 
 } // namespace vt::vincenty

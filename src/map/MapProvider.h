@@ -10,9 +10,6 @@ namespace vt {
 // Leaflet, and Google Maps, which needs the user's key.
 enum class MapProvider { OpenStreetMap, CyclOSM, OpenTopoMap, Google };
 
-inline constexpr MapProvider kLeafletProviders[] = {MapProvider::OpenStreetMap, MapProvider::CyclOSM,
-    MapProvider::OpenTopoMap};
-
 bool isLeaflet(MapProvider provider);
 
 // The name in the settings file and in the Map menu.

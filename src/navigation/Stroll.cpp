@@ -1,18 +1,17 @@
 #include "Stroll.h"
 
 #include "CurrentPoint.h"
-#include "MapBridge.h"
 
 #include <QAbstractItemModel>
 #include <QTimer>
 
-Stroll::Stroll(QTimer* timer, const QAbstractItemModel* table, vt::CurrentPoint* current, const vt::MapBridge* map,
-               QObject* parent)
+Stroll::Stroll(QTimer* timer, const QAbstractItemModel* table, vt::CurrentPoint* current,
+               std::function<bool()> pageShown, QObject* parent)
     : QObject(parent)
     , mTimer(timer)
     , mTable(table)
     , mCurrent(current)
-    , mMap(map)
+    , mPageShown(std::move(pageShown))
 {
     // A load while strolling starts the walk again at the new table's first row.
     connect(mTable, &QAbstractItemModel::modelReset, this, [this] { FStrollIndex = 0; });
@@ -32,7 +31,7 @@ void Stroll::CheckBox4Click(bool ticked)
 
 void Stroll::Timer1Timer()
 {
-    if (!mMap->hasMapWindow())
+    if (!mPageShown())
         return;
     const int rows = mTable->rowCount();
     if (rows == 0)

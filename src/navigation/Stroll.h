@@ -1,11 +1,12 @@
 #pragma once
 #include <QObject>
 
+#include <functional>
+
 class QAbstractItemModel;
 class QTimer;
 namespace vt {
 class CurrentPoint;
-class MapBridge;
 } // namespace vt
 
 // The stroll: Timer1 moves the current point through the rows, one per tick,
@@ -13,7 +14,8 @@ class MapBridge;
 class Stroll : public QObject {
     Q_OBJECT
 public:
-    Stroll(QTimer* timer, const QAbstractItemModel* table, vt::CurrentPoint* current, const vt::MapBridge* map,
+    // pageShown: whether the map has a page to move on.
+    Stroll(QTimer* timer, const QAbstractItemModel* table, vt::CurrentPoint* current, std::function<bool()> pageShown,
            QObject* parent = nullptr);
 
     void CheckBox4Click(bool ticked);
@@ -24,6 +26,6 @@ private:
     QTimer* mTimer;
     const QAbstractItemModel* mTable;
     vt::CurrentPoint* mCurrent;
-    const vt::MapBridge* mMap;
+    std::function<bool()> mPageShown;
     int FStrollIndex = 0;
 };

@@ -196,6 +196,7 @@ private:
         row.height = height;
         row.lat = pair.lat;
         row.lng = pair.lng;
+        row.point = std::uint32_t(result_.tupleCount - 1);
         row.showsClimb = showsClimb;
         if (showsClimb) {
             row.diffr = roundTwoDecimals(height) - prevHeight_;

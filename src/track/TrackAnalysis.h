@@ -16,6 +16,7 @@ struct PointRow {
     double lengthKm = 0; // route length so far ("Length"); only when showsClimb
     TextSpan lat;
     TextSpan lng;
+    std::uint32_t point = 0; // its point: the tuple's index in the section
     bool showsClimb = false;
 };
 

@@ -20,7 +20,6 @@ public:
 
     void start();
     void stop();
-    bool isShown() const { return m_cursorSet; }
     QProgressBar* bar() const { return m_bar; }
 
 protected:

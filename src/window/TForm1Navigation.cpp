@@ -4,6 +4,7 @@
 #include "CurrentPoint.h"
 #include "HeightChart.h"
 #include "HightColumn.h"
+#include "MapBridge.h"
 #include "PanelStatusBar.h"
 #include "PointOnMap.h"
 #include "PointTableModel.h"
@@ -19,7 +20,7 @@ void TForm1::createNavigation()
     FCurrentPoint = new vt::CurrentPoint(this);
     FNavigation = new TableNavigation(ListView1, FTrack, FCurrentPoint, this);
     FPointOnMap = new PointOnMap(FTrack, PointTable, FMapBridge, this);
-    FStroll = new Stroll(Timer1, PointTable, FCurrentPoint, FMapBridge, this);
+    FStroll = new Stroll(Timer1, PointTable, FCurrentPoint, [this] { return FMapBridge->hasMapWindow(); }, this);
     connect(PointTable, &QAbstractItemModel::modelReset, FCurrentPoint, &vt::CurrentPoint::clear);
 
     // The views follow the current point in this order: crosshair, label, map.

@@ -89,6 +89,15 @@ TEST(TrackAnalysis, EveryTupleGivesACoordinatePairAsSpelled)
     EXPECT_EQ(a.rows[0].lng.in(text), "8.6");
 }
 
+// Points at or below 0 make no row, so a row's number and its point's differ.
+TEST(TrackAnalysis, RowsKnowTheirPoints)
+{
+    const vt::TrackAnalysis a = vt::analyseTrack("8.5,47.3,0 8.5001,47.3,410 8.5002,47.3,-3 8.5003,47.3,412", 1.5);
+    ASSERT_EQ(a.rows.size(), 2u);
+    EXPECT_EQ(a.rows[0].point, 1u);
+    EXPECT_EQ(a.rows[1].point, 3u);
+}
+
 TEST(TrackAnalysis, ConversionErrorStopsAtTheTuple)
 {
     struct Case {

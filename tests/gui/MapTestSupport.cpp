@@ -8,6 +8,7 @@
 #include "Track.h"
 
 #include <QBuffer>
+#include <QJsonDocument>
 #include <QDesktopServices>
 #include <QFile>
 #include <QSignalSpy>
@@ -89,6 +90,11 @@ SystemBrowser::~SystemBrowser()
 {
     for (const char* scheme : {"http", "https"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+}
+
+QJsonObject fakeMapsRecord(QWebEnginePage* page)
+{
+    return QJsonDocument::fromJson(evaluate(page, QStringLiteral("JSON.stringify(fakeMaps)")).toString().toUtf8()).object();
 }
 
 QVariant evaluate(QWebEnginePage* page, const QString& script)

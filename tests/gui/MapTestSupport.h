@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QStringList>
 #include <QUrl>
@@ -68,6 +69,10 @@ void registerFakeMapsScheme();
 
 // The result of a script run in the page, waited for.
 QVariant evaluate(QWebEnginePage* page, const QString& script);
+
+// What the fake Maps API recorded on the page; waiting for the answer lets
+// every call sent before it run first.
+QJsonObject fakeMapsRecord(QWebEnginePage* page);
 
 // The Google page for a section of a track file, assembled as a load does.
 std::string mapPageOf(const QString& kmlPath, int section = 1, std::string_view apiKey = {});

@@ -40,12 +40,7 @@ protected:
         WindowTest::TearDown();
     }
 
-    QJsonObject record()
-    {
-        return QJsonDocument::fromJson(
-            evaluate(window->WebBrowser1->page(), QStringLiteral("JSON.stringify(fakeMaps)")).toString().toUtf8())
-            .object();
-    }
+    QJsonObject record() { return fakeMapsRecord(window->WebBrowser1->page()); }
 
     QStringList journal()
     {

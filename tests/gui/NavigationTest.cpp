@@ -57,14 +57,7 @@ protected:
         WindowTest::TearDown();
     }
 
-    // What the fake Maps API recorded on the current page; waiting for the
-    // answer lets every call sent before it run first.
-    QJsonObject record()
-    {
-        return QJsonDocument::fromJson(
-            evaluate(window->WebBrowser1->page(), QStringLiteral("JSON.stringify(fakeMaps)")).toString().toUtf8())
-            .object();
-    }
+    QJsonObject record() { return fakeMapsRecord(window->WebBrowser1->page()); }
     QJsonArray centers() { return record()["maps"].toArray()[0].toObject()["centers"].toArray(); }
     QJsonArray log() { return record()["log"].toArray(); }
 

@@ -113,7 +113,7 @@ vt::TrackAnalysis referenceAnalysis(std::string_view text, double resolution)
             }
         }
         if (h > 0) {
-            vt::PointRow shown{h, 0, 0, span(t.lat), span(t.lon), pending};
+            vt::PointRow shown{h, 0, 0, span(t.lat), span(t.lon), std::uint32_t(r.tupleCount - 1), pending};
             if (shown.showsClimb) {
                 shown.diffr = vt::roundTwoDecimals(h) - prevHeight;
                 shown.lengthKm = r.FTotalDistance / 1000;
@@ -168,6 +168,8 @@ std::string analysisDifference(const vt::TrackAnalysis& fast, const vt::TrackAna
             return differ("height, climb", a.height, b.height);
         if (!(std::abs(a.lengthKm - b.lengthKm) * 1000 <= allowed))
             return differ("length", a.lengthKm, b.lengthKm);
+        if (a.point != b.point)
+            return differ("point", a.point, b.point);
         if (a.lat.in(text) != b.lat.in(text) || a.lng.in(text) != b.lng.in(text))
             return differ("texts", std::string(a.lat.in(text)), std::string(b.lat.in(text)));
         out.str({});
