@@ -18,14 +18,19 @@ constexpr Range kRanges[kSensorCount] = {
 
 } // namespace
 
+bool inSensorRange(Sensor sensor, double value)
+{
+    const Range range = kRanges[int(sensor)];
+    return value >= range.low && value <= range.high;
+}
+
 std::optional<double> sensorValue(Sensor sensor, std::string_view text)
 {
     const std::string_view value = trimmedValue(text);
     if (!valueProblem("value", value).empty())
         return std::nullopt;
     const auto number = parseNumber(value);
-    const Range range = kRanges[int(sensor)];
-    if (!number || !(*number >= range.low && *number <= range.high))
+    if (!number || !inSensorRange(sensor, *number))
         return std::nullopt;
     return number;
 }

@@ -54,7 +54,9 @@ std::string withThousands(std::size_t n)
 
 std::string damagedMessage(const ScanProblem& problem, const std::string& path, std::size_t pointsShown)
 {
-    const std::string where = "line " + std::to_string(problem.line) + ", column " + std::to_string(problem.column);
+    const std::string where = problem.byte
+        ? std::string("byte ").append(std::to_string(*problem.byte))
+        : "line " + std::to_string(problem.line) + ", column " + std::to_string(problem.column);
     if (problem.emptyDocument)
         return path + " is empty.";
     if (!problem.anyElement && problem.message == "unknown encoding")
@@ -91,6 +93,8 @@ std::string describeProblem(const ScanProblem& problem, const std::string& path,
     case ScanProblem::Kind::Refused:
         return path + " is not read beyond line " + std::to_string(problem.line) + ", column "
             + std::to_string(problem.column) + ": " + problem.message + ".";
+    case ScanProblem::Kind::FailedCheck:
+        return path + " may be damaged: " + problem.message + "; all of it that could be read is shown.";
     }
     return {};
 }
