@@ -5,9 +5,11 @@
 #include "FitDecoder.h"
 #include "FitSections.h"
 #include "FitTexts.h"
+#include "Parallel.h"
 #include "PointSink.h"
 #include "TrackReader.h"
 
+#include <cmath>
 #include <optional>
 
 namespace vt {
@@ -38,18 +40,26 @@ ScanProblem problemOf(const FitActivity& activity)
     return problem;
 }
 
+// A column's values in range, by point of the section; the column goes, as
+// the records hold a million points and more.
 template <typename Column>
-void takeSensor(const Column& column, Sensor sensor, double scale, const FitSection& section, SensorColumns& sensors)
+void takeSensor(Column& column, Sensor sensor, double scale, const FitSection& section, SensorColumns& sensors)
 {
-    if (column.empty())
-        return;
-    for (std::size_t i = section.begin; i < section.end; ++i)
+    std::vector<double> values;
+    for (std::size_t i = section.begin; i < section.end && !column.empty(); ++i)
         if (column.has(i))
-            if (const double value = column.at(i) * scale; inSensorRange(sensor, value))
-                sensors.set(sensor, i - section.begin, value);
+            if (const double value = column.at(i) * scale; inSensorRange(sensor, value)) {
+                if (values.empty())
+                    values.assign(section.end - section.begin, NAN);
+                values[i - section.begin] = value;
+            }
+    column = {};
+    if (!values.empty())
+        sensors.setColumn(sensor, std::move(values));
 }
 
-void takePoints(const FitRecords& r, const FitSection& section, SectionCapture& capture, PointSink* stream)
+// The section's "lon,lat,alt" text, handed to the stream while it is made.
+std::string tupleText(const FitRecords& r, const FitSection& section, PointSink* stream)
 {
     const bool streaming = stream && stream->begin();
     std::string text;
@@ -60,20 +70,48 @@ void takePoints(const FitRecords& r, const FitSection& section, SectionCapture& 
             stream->appendPoint(lon.view(), lat.view(), alt.view());
         else
             appendTuple(text, lon.view(), lat.view(), alt.view());
-        capture.times.add(r.time.has(i) ? std::optional(r.time.at(i)) : std::nullopt);
     }
-    if (streaming) {
-        capture.FCoordText = stream->finish(false);
-    } else {
-        finishTuples(text);
-        capture.FCoordText = std::move(text);
-    }
-    takeSensor(r.heartRate, Sensor::HeartRate, 1, section, capture.sensors);
-    takeSensor(r.cadence, Sensor::Cadence, 1, section, capture.sensors);
-    takeSensor(r.power, Sensor::Power, 1, section, capture.sensors);
-    takeSensor(r.temperature, Sensor::Temperature, 1, section, capture.sensors);
-    takeSensor(r.speed, Sensor::Speed, 0.001, section, capture.sensors);
-    capture.sensors.finish(section.end - section.begin);
+    if (streaming)
+        return stream->finish(false);
+    finishTuples(text);
+    return text;
+}
+
+// The selected section's points: the text on this thread, the times and each
+// sensor beside it on threads of their own; the records' columns go as they
+// are taken.
+void takePoints(FitRecords& r, const FitSection& section, SectionCapture& capture, PointSink* stream)
+{
+    SensorColumns& sensors = capture.sensors;
+    eachOnItsOwnThread(2 + kSensorCount, [&](std::size_t job) {
+        switch (job) {
+        case 0:
+            capture.FCoordText = tupleText(r, section, stream);
+            break;
+        case 1:
+            capture.times.reserve(section.end - section.begin);
+            for (std::size_t i = section.begin; i < section.end; ++i)
+                capture.times.add(r.time.has(i) ? std::optional(r.time.at(i)) : std::nullopt);
+            r.time = {};
+            break;
+        case 2 + int(Sensor::HeartRate):
+            takeSensor(r.heartRate, Sensor::HeartRate, 1, section, sensors);
+            break;
+        case 2 + int(Sensor::Cadence):
+            takeSensor(r.cadence, Sensor::Cadence, 1, section, sensors);
+            break;
+        case 2 + int(Sensor::Power):
+            takeSensor(r.power, Sensor::Power, 1, section, sensors);
+            break;
+        case 2 + int(Sensor::Temperature):
+            takeSensor(r.temperature, Sensor::Temperature, 1, section, sensors);
+            break;
+        case 2 + int(Sensor::Speed):
+            takeSensor(r.speed, Sensor::Speed, 0.001, section, sensors); // mm/s
+            break;
+        }
+    });
+    sensors.finish(section.end - section.begin);
 }
 
 } // namespace
@@ -86,7 +124,7 @@ ScanProblem readFit(const std::string& path, const std::string& bytes, SectionCa
         if (const int error = readWholeFile(path, read, kLargestFit))
             return unreadableProblem(error);
     FitActivity activity = decodeFit(bytes.empty() ? read : bytes);
-    read = {}; // the records hold all that is needed
+    std::string().swap(read); // the records hold all that is needed
     const std::vector<FitSection> sections = fitSections(activity);
     for (const FitSection& section : sections) {
         capture.sections.push_back(int(capture.sections.size()) + 1);

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -17,11 +18,16 @@ public:
     void add(std::optional<std::int64_t> time)
     {
         if (time || !times_.empty()) {
+            if (times_.empty())
+                times_.reserve(std::max(expected_, points_ + 1));
             times_.resize(points_, kNone); // the points before the first time
             times_.push_back(time.value_or(kNone));
         }
         ++points_;
     }
+
+    // Room for this many points' times, once the first time comes.
+    void reserve(std::size_t points) { expected_ = points; }
 
     bool any() const { return !times_.empty(); }
     // kNone for a point without a time.
@@ -30,6 +36,7 @@ public:
 private:
     std::vector<std::int64_t> times_;
     std::size_t points_ = 0;
+    std::size_t expected_ = 0;
 };
 
 } // namespace vt

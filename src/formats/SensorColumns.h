@@ -25,6 +25,8 @@ std::optional<double> sensorValue(Sensor sensor, std::string_view text);
 class SensorColumns {
 public:
     void set(Sensor sensor, std::size_t point, double value);
+    // A whole column at once, a value (or NaN) for each point.
+    void setColumn(Sensor sensor, std::vector<double>&& values) { columns_[int(sensor)] = std::move(values); }
     // The values of points first.. go (an array that does not pair with the
     // points).
     void drop(Sensor sensor, std::size_t first);
