@@ -42,4 +42,20 @@ void CrossOverlay::draw(QCPPainter* painter)
     painter->setBrush(mLine);
     for (const QPoint& at : mCrosses)
         painter->drawEllipse(at, kDotRadius, kDotRadius);
+    if (mCaption.isEmpty())
+        return;
+    // Under the point, or above it near the bottom, kept inside the plot.
+    const QPoint at = mCrosses.last();
+    const QFontMetrics metrics(painter->font());
+    QRect box = metrics.boundingRect(mCaption).adjusted(-3, -1, 3, 1);
+    box.moveTopLeft(QPoint(at.x() + kDotRadius + 2, at.y() + kDotRadius + 2));
+    if (box.bottom() > plot.bottom())
+        box.moveBottom(at.y() - kDotRadius - 2);
+    if (box.right() > plot.right())
+        box.moveRight(at.x() - kDotRadius - 2);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(mHalo);
+    painter->drawRect(box);
+    painter->setPen(mLine);
+    painter->drawText(box, Qt::AlignCenter, mCaption);
 }

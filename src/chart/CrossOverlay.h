@@ -17,6 +17,10 @@ public:
 
     void toggle(QPoint at);
     void clear() { mCrosses.clear(); }
+    // A text under the point of the cross drawn last (the row's value of a
+    // series); empty: none.
+    void setCaption(const QString& caption) { mCaption = caption; }
+    const QString& caption() const { return mCaption; }
     const QVector<QPoint>& crosses() const { return mCrosses; }
 
     static constexpr int kDotRadius = 3;
@@ -29,4 +33,5 @@ private:
     QColor mLine;
     QColor mHalo;
     QVector<QPoint> mCrosses;
+    QString mCaption;
 };

@@ -82,15 +82,35 @@ void HeightChart::configure()
 
 void HeightChart::setProfile(const std::vector<double>& heights)
 {
+    mHeights = heights;
+    showProfile();
+}
+
+void HeightChart::showProfile()
+{
+    mCaption = nullptr;
+    mOverlay->setCaption(QString());
+    showPoints(mHeights, true);
+}
+
+void HeightChart::showLine(const std::vector<double>& values, Caption caption)
+{
+    mCaption = std::move(caption);
+    showPoints(values, false);
+}
+
+void HeightChart::showPoints(const std::vector<double>& values, bool filled)
+{
     QVector<QCPGraphData> points;
-    points.reserve(qsizetype(heights.size()));
-    for (std::size_t i = 0; i < heights.size(); ++i)
-        points.append(QCPGraphData(double(i), heights[i]));
+    points.reserve(qsizetype(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        points.append(QCPGraphData(double(i), values[i]));
     Series1->data()->set(points, true);
+    Series1->setBrush(filled ? QBrush(Qt::blue) : QBrush(Qt::NoBrush));
     // A long profile is drawn as a dense area, where smoothed edges cost five
     // times the drawing and show no difference.
-    Series1->setAntialiased(heights.size() <= kSmoothedPoints);
-    Series1->setAntialiasedFill(heights.size() <= kSmoothedPoints);
+    Series1->setAntialiased(values.size() <= kSmoothedPoints);
+    Series1->setAntialiasedFill(values.size() <= kSmoothedPoints);
     rescaleAxes();
     widen(xAxis, kRowMargin);
     widen(yAxis, kHeightMargin);
@@ -100,6 +120,9 @@ void HeightChart::setProfile(const std::vector<double>& heights)
 
 void HeightChart::clearProfile()
 {
+    mHeights.clear();
+    mCaption = nullptr;
+    mOverlay->setCaption(QString());
     Series1->data()->clear();
     mSavedRanges.reset();
     replot();
@@ -130,8 +153,10 @@ QPoint HeightChart::rowPixel(int row) const
 {
     // Far off-screen points (deep zoom) stay within int range.
     const auto pixel = [](double coord) { return qRound(std::clamp(coord, -1e6, 1e6)); };
-    const double height = (Series1->data()->constBegin() + row)->value;
-    return QPoint(pixel(xAxis->coordToPixel(row)), pixel(yAxis->coordToPixel(height)));
+    const double value = (Series1->data()->constBegin() + row)->value;
+    // A row without a value of the shown series is marked at the bottom.
+    const double y = std::isnan(value) ? plottingRect().bottom() : yAxis->coordToPixel(value);
+    return QPoint(pixel(xAxis->coordToPixel(row)), pixel(y));
 }
 
 void HeightChart::MoveCrossToRow(int row)
@@ -141,6 +166,10 @@ void HeightChart::MoveCrossToRow(int row)
     // The first point of the same height lies at the same vertical pixel, so
     // the row's own point gives it without searching the series.
     const QPoint at = rowPixel(row);
+    if (mCaption) {
+        const double value = (Series1->data()->constBegin() + row)->value;
+        mOverlay->setCaption(std::isnan(value) ? QString() : mCaption(value));
+    }
     MoveCross(at.x(), at.y());
 }
 

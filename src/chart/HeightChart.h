@@ -2,6 +2,7 @@
 #include <qcustomplot.h>
 
 #include <QColor>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,12 @@ public:
     // Replaces the profile; points are row numbers 0, 1, ... in order.
     void setProfile(const std::vector<double>& heights);
     void clearProfile();
+    // Another series of the rows (NaN where a row has no value) as a line in
+    // the profile's place, caption giving the text under the crosshair's
+    // point; showProfile brings the heights back.
+    using Caption = std::function<QString(double value)>;
+    void showLine(const std::vector<double>& values, Caption caption);
+    void showProfile();
     int pointCount() const { return Series1->dataCount(); }
 
     // Crosshair. DrawCross toggles the lines through (x, y); MoveCross keeps
@@ -69,6 +76,7 @@ private:
     std::optional<int> rowAtValue(double x) const;
     void saveZoomOnce();
     void stepZoom(double percent, int offset);
+    void showPoints(const std::vector<double>& values, bool filled);
 
     CrossOverlay* mOverlay = nullptr;
     QCPLayer* mCrossLayer = nullptr;
@@ -83,4 +91,6 @@ private:
 
     int FZoomOffset = 0;
     std::optional<QVector<QCPRange>> mSavedRanges; // every axis, before the first step
+    std::vector<double> mHeights; // the profile, while another series is shown
+    Caption mCaption;             // set while another series is shown
 };

@@ -44,7 +44,7 @@ ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, Poin
         document = [&path](XmlScanner& scanner) { return scanner.scanFile(path); };
     }
     const TrackFormat& format = formatOf(start);
-    capture.format = format.name;
+    capture.format = std::string(format.name);
     return format.read(TrackSource{path, bytes, document}, capture, stream);
 }
 

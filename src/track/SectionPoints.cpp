@@ -58,6 +58,11 @@ RidePoints SectionPoints::ride() const
     return r;
 }
 
+std::span<const double> SectionPoints::recordedSpeed() const
+{
+    return column((*sensors_)[Sensor::Speed], size());
+}
+
 std::size_t SectionPoints::rows() const
 {
     return std::size_t(std::count(hasRow_.begin(), hasRow_.end(), std::uint8_t(1)));

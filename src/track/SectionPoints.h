@@ -17,6 +17,7 @@ public:
     explicit SectionPoints(const SectionCapture& capture);
 
     RidePoints ride() const;
+    std::span<const double> recordedSpeed() const;
     std::size_t size() const { return latitude_.size(); }
     std::size_t rows() const;
 

@@ -1,5 +1,6 @@
 #include "SummaryMemo.h"
 
+#include <QStyle>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,8 @@ SummaryMemo::SummaryMemo(int minimumWidth, int nameWidth, QWidget* parent)
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The ride's figure lines under the eight may need more than the band's height.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
@@ -45,14 +47,17 @@ void SummaryMemo::showSummary(const QStringList& lines, const QString& fullPath)
         int& widest = i < kNameLines ? names : figures;
         widest = std::max(widest, metrics.horizontalAdvance(lines[i]));
     }
-    const int width = std::max({figures, std::min(names, m_nameWidth - chromeWidth()), m_minimumWidth - chromeWidth()});
+    // Lines past the eight may need the scroll bar; its room is kept beside the text.
+    const int scrollBar = lines.size() > kLines ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int chrome = chromeWidth() + scrollBar;
+    const int width = std::max({figures, std::min(names, m_nameWidth - chrome), m_minimumWidth - chrome});
     QStringList shown = lines;
     for (qsizetype i = 0; i < std::min<qsizetype>(kNameLines, shown.size()); ++i)
         shown[i] = elidedAfterLabel(shown[i], metrics, width);
     setPlainText(shown.join(QLatin1Char('\n')));
     setToolTip(fullPath);
-    if (width != m_textWidth) {
-        m_textWidth = width;
+    if (width + scrollBar != m_textWidth) {
+        m_textWidth = width + scrollBar;
         updateGeometry();
     }
 }

@@ -14,7 +14,8 @@ public:
     // The box is at least minimumWidth wide, and widens for names up to nameWidth.
     SummaryMemo(int minimumWidth, int nameWidth, QWidget* parent = nullptr);
 
-    // lines: the summary's lines; the first two are shortened when too long.
+    // lines: the summary's lines, then the ride's figure lines; the first two
+    // are shortened when too long.
     void showSummary(const QStringList& lines, const QString& fullPath);
     void clearSummary();
 

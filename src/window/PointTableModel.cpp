@@ -1,7 +1,13 @@
 #include "PointTableModel.h"
 
 #include "LocaleNumbers.h"
+#include "RowSeries.h"
 #include "Track.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
 
 namespace vt {
 namespace {
@@ -13,11 +19,41 @@ QVariant alignment(int column)
 
 } // namespace
 
-void PointTableModel::showRows(const Track* track)
+void PointTableModel::showRows(const Track* track, const RowSeries* series)
 {
     beginResetModel();
     m_track = track;
+    m_series = track ? series : nullptr;
     endResetModel();
+}
+
+const std::vector<double>* PointTableModel::sensorColumn(int column) const
+{
+    if (!m_series)
+        return nullptr;
+    switch (column) {
+    case Speed:
+        return &m_series->speedMps;
+    case HeartRate:
+        return &m_series->heartRate;
+    case Cadence:
+        return &m_series->cadence;
+    case Power:
+        return &m_series->power;
+    case Temperature:
+        return &m_series->temperature;
+    }
+    return nullptr;
+}
+
+bool PointTableModel::hasColumn(int column) const
+{
+    if (column < Time)
+        return true;
+    if (column == Time)
+        return m_series && !m_series->timeMs.empty();
+    const std::vector<double>* values = sensorColumn(column);
+    return values && !values->empty();
 }
 
 int PointTableModel::rowCount(const QModelIndex& parent) const
@@ -44,8 +80,20 @@ QString PointTableModel::cellText(int row, int column) const
         return point.showsClimb ? twoDecimalText(point.diffr) : QString();
     case Length:
         return point.showsClimb ? twoDecimalText(point.lengthKm) : QString();
+    case Time: {
+        if (!hasColumn(Time) || m_series->timeMs[std::size_t(row)] == NoTime)
+            return {};
+        return QDateTime::fromMSecsSinceEpoch(m_series->timeMs[std::size_t(row)]).toString(QStringLiteral("HH:mm:ss"));
     }
-    return {};
+    }
+    if (!hasColumn(column))
+        return {};
+    const double value = (*sensorColumn(column))[std::size_t(row)];
+    if (std::isnan(value))
+        return {};
+    // Speed in km/h and temperature to a tenth; counts and watts whole.
+    const bool tenths = column == Speed || column == Temperature;
+    return QLocale().toString(column == Speed ? value * 3.6 : value, 'f', tenths ? 1 : 0);
 }
 
 QVariant PointTableModel::data(const QModelIndex& index, int role) const

@@ -1,23 +1,29 @@
 #pragma once
 #include <QAbstractTableModel>
 
+#include <vector>
+
 namespace vt {
 
 class Track;
+struct RowSeries;
 
 // The point table over the rows of a loaded track: "#", "Hight", "Diffr" and
-// "Length", formatted when a view asks, so a million rows cost no strings.
+// "Length", then the time (local), speed and sensor values where the section
+// has them, formatted when a view asks, so a million rows cost no strings.
 class PointTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Number, Hight, Diffr, Length, ColumnCount };
+    enum Column { Number, Hight, Diffr, Length, Time, Speed, HeartRate, Cadence, Power, Temperature, ColumnCount };
     enum Role { LatRole = Qt::UserRole + 1, LngRole }; // the row's coordinate texts
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Shows the rows of track (which must outlive the model or the next call);
-    // nullptr empties the table.
-    void showRows(const Track* track);
+    // Shows the rows of track and their series (both must outlive the model or
+    // the next call); nullptr empties the table.
+    void showRows(const Track* track, const RowSeries* series = nullptr);
+    // Whether the shown section has the column's values (the first four always).
+    bool hasColumn(int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -28,8 +34,13 @@ public:
 private:
     QString cellText(int row, int column) const;
 
+    const std::vector<double>* sensorColumn(int column) const;
+
     const Track* m_track = nullptr;
-    QString m_headers[ColumnCount] = {QStringLiteral("#"), QStringLiteral("Hight"), QStringLiteral("Diffr"), QStringLiteral("Length")};
+    const RowSeries* m_series = nullptr;
+    QString m_headers[ColumnCount] = {QStringLiteral("#"), QStringLiteral("Hight"), QStringLiteral("Diffr"),
+        QStringLiteral("Length"), QStringLiteral("Time"), QStringLiteral("km/h"), QStringLiteral("bpm"),
+        QStringLiteral("rpm"), QStringLiteral("W"), QStringLiteral("°C")};
 };
 
 } // namespace vt

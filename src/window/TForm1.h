@@ -1,4 +1,6 @@
 #pragma once
+#include "RideFigures.h"
+#include "RowSeries.h"
 #include "SummaryMemo.h" // Memo2 is used as the plain-text edit it is
 #include "Track.h"
 #include "WindowHooks.h"
@@ -31,6 +33,7 @@ class QWebEngineView;
 
 namespace vt {
 class CalculatorPanel;
+class ChartSeriesMenu;
 class CurrentPoint;
 class MapBridge;
 class LanguageLayer;
@@ -151,10 +154,13 @@ public:
     QString FIniPath;
     QString FDataFolder; // LangFiles/ and the user guide
     vt::Track FTrack; // the loaded section; FTrack.capture.FSection is the selected one
+    vt::RideFigures FRideFigures; // of the loaded section
+    vt::RowSeries FRowSeries; // the ride's values at the table's rows
+    vt::ChartSeriesMenu* FChartSeries = nullptr; // what the chart shows: the heights or another series
     vt::PointTableModel* PointTable;
     vt::LanguageLayer* FLanguage = nullptr; // the window's texts in the chosen language
     vt::MapBridge* FMapBridge = nullptr; // the map pane: FMapWindow and FPageStream
-    vt::CurrentPoint* FCurrentPoint = nullptr; // the row chart, label and map show
+    vt::CurrentPoint* FCurrentPoint = nullptr; // the point chart, label and map show
     TableNavigation* FNavigation = nullptr; // selection, click, GoTo Min/Max, chart pointer
     PointOnMap* FPointOnMap = nullptr; // the current point's info box
     Stroll* FStroll = nullptr; // Timer1's walk: FStrollIndex
@@ -237,6 +243,7 @@ private:
     void showLoadedFile(const QString& fileName);
     void openChosenFile(const QString& fileName);
     vt::SummaryTexts summaryTexts() const;
+    QStringList figureLines() const;
 
     // The open file's name in the title, the recent files (TForm1Files.cpp)
     static QString caption(const QString& fileName);

@@ -2,6 +2,7 @@
 #include "TForm1.h"
 
 #include "CalculatorPanel.h"
+#include "ChartSeriesMenu.h"
 #include "DesignMetrics.h"
 #include "DialogCompletion.h"
 #include "FormatTable.h"
@@ -239,6 +240,10 @@ QWidget* TForm1::buildTablePanel()
     header->resizeSection(vt::PointTableModel::Number, px(78));
     for (int c : {vt::PointTableModel::Hight, vt::PointTableModel::Diffr, vt::PointTableModel::Length})
         header->resizeSection(c, px(105));
+    for (int c = vt::PointTableModel::Time; c < vt::PointTableModel::ColumnCount; ++c) {
+        header->resizeSection(c, px(c == vt::PointTableModel::Time ? 90 : 70));
+        ListView1->setColumnHidden(c, true); // until a section has its values
+    }
     column->addWidget(ListView1, 1);
     return Panel4;
 }
@@ -349,6 +354,7 @@ void TForm1::buildMenus()
     GoToMax1 = named(PopupMenu1->addAction(QStringLiteral("Go To Max")), "GoToMax1");
     N2 = named(PopupMenu1->addSeparator(), "N2");
     ClearInfoBox1 = named(PopupMenu1->addAction(QStringLiteral("Clear Info Box")), "ClearInfoBox1");
+    FChartSeries = new vt::ChartSeriesMenu(PopupMenu1, BasicChart, this);
 
     PopupMenu2 = named(new QMenu(this), "PopupMenu2");
     ClearInfoBox2 = named(PopupMenu2->addAction(QStringLiteral("Clear Info Box")), "ClearInfoBox2");

@@ -1,6 +1,7 @@
 // Walking the route: the current point and its views, chart zoom, table navigation, stroll.
 #include "TForm1.h"
 
+#include "ChartSeriesMenu.h"
 #include "CurrentPoint.h"
 #include "HeightChart.h"
 #include "HightColumn.h"
@@ -17,19 +18,31 @@
 
 void TForm1::createNavigation()
 {
-    FCurrentPoint = new vt::CurrentPoint(this);
+    FCurrentPoint = new vt::CurrentPoint(FTrack, this);
     FNavigation = new TableNavigation(ListView1, FTrack, FCurrentPoint, this);
     FPointOnMap = new PointOnMap(FTrack, PointTable, FMapBridge, this);
     FStroll = new Stroll(Timer1, PointTable, FCurrentPoint, [this] { return FMapBridge->hasMapWindow(); }, this);
     connect(PointTable, &QAbstractItemModel::modelReset, FCurrentPoint, &vt::CurrentPoint::clear);
 
     // The views follow the current point in this order: crosshair, label, map.
-    connect(FCurrentPoint, &vt::CurrentPoint::shown, BasicChart, &HeightChart::MoveCrossToRow);
-    connect(FCurrentPoint, &vt::CurrentPoint::shown, Label13, [this](int row, vt::CurrentPoint::Origin origin) {
-        if (origin == vt::CurrentPoint::Origin::Selection)
-            Label13->setText(hightText(*PointTable, row));
+    using Shown = vt::CurrentPoint::Shown;
+    FCurrentPoint->follow([this](const Shown& shown) {
+        if (shown.row)
+            BasicChart->MoveCrossToRow(*shown.row);
     });
-    connect(FCurrentPoint, &vt::CurrentPoint::shown, FPointOnMap, &PointOnMap::show);
+    FCurrentPoint->follow([this](const Shown& shown) {
+        if (shown.row && shown.origin == vt::CurrentPoint::Origin::Selection)
+            Label13->setText(hightText(*PointTable, *shown.row));
+    });
+    FCurrentPoint->follow([this](const Shown& shown) {
+        if (shown.row)
+            FPointOnMap->show(*shown.row);
+    });
+    // Another series repaints the chart: the crosshair goes back on the point.
+    connect(FChartSeries, &vt::ChartSeriesMenu::seriesShown, BasicChart, [this] {
+        if (const auto row = FCurrentPoint->row())
+            BasicChart->MoveCrossToRow(*row);
+    });
 
     connect(BasicChart, &HeightChart::rowRequested, FNavigation, &TableNavigation::selectFromChart);
     connect(BasicChart, &HeightChart::heightLabelText, Label13, &QLabel::setText);

@@ -1,7 +1,9 @@
 // The track commands: Open, Reload, section choice, and LoadTrack.
 #include "TForm1.h"
 
+#include "ChartSeriesMenu.h"
 #include "DesignMetrics.h"
+#include "FigureLines.h"
 #include "HeightChart.h"
 #include "LanguageLayer.h"
 #include "LoadIndicator.h"
@@ -18,15 +20,18 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTableView>
 #include <QToolButton>
 
 #include <algorithm>
@@ -131,6 +136,9 @@ void TForm1::LoadTrack(const QString& fileName, std::function<void()> afterLoad)
     Memo2->clearSummary();
     Label13->clear(); // the height belonged to a point of the track that goes
     BasicChart->clearProfile();
+    FChartSeries->showRide(nullptr);
+    FRowSeries = {};
+    FRideFigures = {};
     {
         const QSignalBlocker quiet(ListBox1);
         ListBox1->clear();
@@ -160,9 +168,14 @@ void TForm1::finishLoadTrack()
 {
     vt::LoadedTrack loaded = FLoader->takeResult();
     FTrack = std::move(loaded.track);
+    FRideFigures = loaded.figures;
+    FRowSeries = std::move(loaded.series);
     showSections();
-    PointTable->showRows(&FTrack);
+    PointTable->showRows(&FTrack, &FRowSeries);
+    for (int c = vt::PointTableModel::Time; c < vt::PointTableModel::ColumnCount; ++c)
+        ListView1->setColumnHidden(c, !PointTable->hasColumn(c));
     BasicChart->setProfile(loaded.profile);
+    FChartSeries->showRide(&FRowSeries);
     FLoadIndicator->stop();
     // Before the command's own steps, which may disable the stroll box.
     holdBackTrackCommands(false);
@@ -183,6 +196,7 @@ void TForm1::finishLoadTrack()
     QStringList summary;
     for (const std::string& line : vt::summaryLines(FTrack, summaryTexts(), vt::userDecimalSeparator()))
         summary.append(QString::fromStdString(line));
+    summary += figureLines();
     Memo2->showSummary(summary, QDir::toNativeSeparators(QFileInfo(QFile::decodeName(FTrack.filePath.c_str())).absoluteFilePath()));
     showRouteOnMap(loaded.page, loaded.route);
     loaded.page = {}; // the browser holds its own copy
@@ -236,4 +250,18 @@ void TForm1::showSections()
 vt::SummaryTexts TForm1::summaryTexts() const
 {
     return FLanguage->summaryTexts();
+}
+
+// The lines under the summary, in the current language and the user's
+// number format, the start in local time.
+QStringList TForm1::figureLines() const
+{
+    const QLocale locale;
+    const vt::NumberMarks marks{vt::userDecimalSeparator(), locale.groupSeparator().toStdString()};
+    const std::int64_t start = FRideFigures.time ? FRideFigures.time->startMs : 0;
+    const std::int64_t offset = QDateTime::fromMSecsSinceEpoch(start).offsetFromUtc();
+    QStringList lines;
+    for (const std::string& line : vt::figureLines(FRideFigures, FLanguage->figureTexts(), marks, offset))
+        lines.append(QString::fromStdString(line));
+    return lines;
 }

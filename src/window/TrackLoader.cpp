@@ -3,6 +3,7 @@
 #include "LeafletPage.h"
 #include "MapPage.h"
 #include "RouteData.h"
+#include "SectionPoints.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -21,6 +22,11 @@ LoadedTrack runLoad(const TrackLoadRequest& request)
         result.track.load(request.path, request.resolution, options);
         const TrackAnalysis& analysis = result.track.analysis;
         result.profile = chartHeights(analysis.rows);
+        if (!analysis.error) {
+            const SectionPoints points(result.track.capture);
+            result.figures = rideFigures(points.ride());
+            result.series = rowSeries(points.ride(), points.recordedSpeed());
+        }
         const bool anyRoute = !analysis.error && !analysis.pairs.empty();
         if (anyRoute && request.leafletPage) {
             const std::vector<RoutePoint> route = routePoints(result.track.capture.FCoordText, analysis.pairs);

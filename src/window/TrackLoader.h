@@ -1,4 +1,6 @@
 #pragma once
+#include "RideFigures.h"
+#include "RowSeries.h"
 #include "Track.h"
 
 #include <QFutureWatcher>
@@ -27,6 +29,8 @@ struct LoadedTrack {
     std::string page;
     std::string route; // the Leaflet page's route data; empty for the Google page
     std::vector<double> profile; // the chart's points (chartHeights)
+    RideFigures figures;         // of the section
+    RowSeries series;            // the ride's values at the rows
 };
 
 // Scans, analyses and assembles the map page of one load on a worker thread,

@@ -66,7 +66,7 @@ TEST_F(WindowTest, OpenFillsTableSeriesSummaryAndStatusBar)
 
     EXPECT_EQ(memoLines(w), QStringList({"File: window-two-tuples.kml", "Place: Morning ride", "_______________", "",
                                          "Min Height: 35.00", "Max Height: 41.00", "Distance: 0.15Km",
-                                         "Accum: 6.00 m"}));
+                                         "Accum: 6.00 m", "Ascent: 6 m, descent: 0 m"}));
     EXPECT_EQ(w.StatusBar1->panelText(0), "");
     EXPECT_EQ(w.StatusBar1->panelText(1), "");
     EXPECT_EQ(w.StatusBar1->panelText(2), fixture("window-two-tuples.kml"));
@@ -85,7 +85,7 @@ TEST_F(WindowTest, NumbersFollowTheUsersDecimalSeparator)
     openAndWait(w, fixture("window-two-tuples.kml"));
 
     EXPECT_EQ(cell(w, 1, 2), "6,00");
-    EXPECT_EQ(memoLines(w).last(), "Accum: 6,00 m");
+    EXPECT_EQ(memoLines(w)[7], "Accum: 6,00 m");
 }
 
 TEST_F(WindowTest, ResolutionEditDecidesWhatCountsAsClimb)
@@ -94,7 +94,7 @@ TEST_F(WindowTest, ResolutionEditDecidesWhatCountsAsClimb)
     w.JvValidateEdit2->setText("6.0"); // a rise equal to the resolution adds nothing
     openAndWait(w, fixture("window-two-tuples.kml"));
     EXPECT_EQ(cell(w, 1, 2), "");
-    EXPECT_EQ(memoLines(w).last(), "Accum: 0.00 m");
+    EXPECT_EQ(memoLines(w)[7], "Accum: 0.00 m");
 }
 
 TEST_F(WindowTest, LoadUnchecksTheLayerBoxes)
@@ -120,6 +120,15 @@ TEST_F(WindowTest, OpenButtonLoadsTheChosenFileAndCancelKeepsEverything)
     EXPECT_EQ(w.ListView1->model()->rowCount(), 2);
     EXPECT_EQ(w.StatusBar1->panelText(2), fixture("window-two-tuples.kml"));
     EXPECT_FALSE(w.Memo2->toPlainText().isEmpty());
+}
+
+// The filters come from the format table: every track first, then each format.
+TEST_F(WindowTest, TheOpenDialogOffersEveryFormat)
+{
+    TForm1& w = openWindow();
+    EXPECT_EQ(w.OpenDialog1->nameFilters(),
+        (QStringList{"Tracks (*.kml *.kmz *.gpx *.tcx)", "KML (*.kml)", "KMZ (*.kmz)", "GPX (*.gpx)", "TCX (*.tcx)",
+            "TXT (*.txt)", "All Files (*)"}));
 }
 
 TEST_F(WindowTest, OpenProbesTheNetworkAgain)

@@ -101,7 +101,9 @@ TEST_F(WindowTest, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(items(w.Files1), QStringList({"OpenFile1=Open File", "Reload1=ReLoad", "N3=-", "Savefile1=Save file>CSV",
                                    "N5=-", "RemoveMissingFiles1=Remove Missing Files", "N4=-", "Exit1=Exit"}));
     EXPECT_EQ(items(w.PopupMenu1), QStringList({"ChangeCrosse1=Change Cross", "N1=-", "GoToMin1=GoTo Min",
-                                                "GoToMax1=Go To Max", "N2=-", "ClearInfoBox1=Clear Info Box"}));
+                                                "GoToMax1=Go To Max", "N2=-", "ClearInfoBox1=Clear Info Box", "N6=-",
+                                                "ChartHeight1=Height", "ChartSpeed1=Speed", "ChartHeartRate1=Heart rate",
+                                                "ChartCadence1=Cadence", "ChartPower1=Power", "ChartTemperature1=Temperature"}));
     EXPECT_EQ(items(w.PopupMenu2), QStringList({"ClearInfoBox2=Clear Info Box"}));
 }
 
