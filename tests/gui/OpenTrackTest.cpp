@@ -127,8 +127,8 @@ TEST_F(WindowTest, TheOpenDialogOffersEveryFormat)
 {
     TForm1& w = openWindow();
     EXPECT_EQ(w.OpenDialog1->nameFilters(),
-        (QStringList{"Tracks (*.kml *.kmz *.gpx *.tcx)", "KML (*.kml)", "KMZ (*.kmz)", "GPX (*.gpx)", "TCX (*.tcx)",
-            "TXT (*.txt)", "All Files (*)"}));
+        (QStringList{"Tracks (*.kml *.kmz *.gpx *.tcx *.fit)", "KML (*.kml)", "KMZ (*.kmz)", "GPX (*.gpx)", "TCX (*.tcx)",
+            "FIT (*.fit)", "TXT (*.txt)", "All Files (*)"}));
 }
 
 TEST_F(WindowTest, OpenProbesTheNetworkAgain)
@@ -178,11 +178,6 @@ void writeFit(const QString& path)
 TEST_F(WindowTest, AFitFileOpensFromTheDialogAndByDrop)
 {
     TForm1& w = openWindow();
-    const QStringList filters = w.OpenDialog1->nameFilters();
-    ASSERT_FALSE(filters.isEmpty());
-    EXPECT_TRUE(filters.first().contains("*.fit")) << filters.first().toStdString();
-    EXPECT_TRUE(filters.contains("FIT (*.fit)"));
-
     const QTemporaryDir folder;
     const QString fit = folder.filePath("Morning ride.FIT");
     writeFit(fit);
