@@ -7,9 +7,9 @@
 #include "FitTexts.h"
 #include "Parallel.h"
 #include "PointSink.h"
+#include "SensorValue.h"
 #include "TrackReader.h"
 
-#include <cmath>
 #include <optional>
 
 namespace vt {
@@ -40,22 +40,18 @@ ScanProblem problemOf(const FitActivity& activity)
     return problem;
 }
 
-// A column's values in range, by point of the section; the column goes, as
-// the records hold a million points and more.
+// A column's values in range, point by point of the section; the column
+// goes, as the records hold a million points and more.
 template <typename Column>
-void takeSensor(Column& column, Sensor sensor, double scale, const FitSection& section, SensorColumns& sensors)
+void takeSensor(Column& column, Sensor sensor, double scale, const FitSection& section, PointColumns& columns)
 {
-    std::vector<double> values;
-    for (std::size_t i = section.begin; i < section.end && !column.empty(); ++i)
-        if (column.has(i))
-            if (const double value = column.at(i) * scale; inSensorRange(sensor, value)) {
-                if (values.empty())
-                    values.assign(section.end - section.begin, NAN);
-                values[i - section.begin] = value;
-            }
+    PointColumn<double>& taken = sensorColumn(columns, sensor);
+    taken.reserve(section.end - section.begin);
+    for (std::size_t i = section.begin; i < section.end && !column.empty(); ++i) {
+        const double value = column.at(i) * scale;
+        taken.add(column.has(i) && inSensorRange(sensor, value) ? std::optional(value) : std::nullopt);
+    }
     column = {};
-    if (!values.empty())
-        sensors.setColumn(sensor, std::move(values));
 }
 
 // The section's "lon,lat,alt" text, handed to the stream while it is made.
@@ -82,36 +78,35 @@ std::string tupleText(const FitRecords& r, const FitSection& section, PointSink*
 // are taken.
 void takePoints(FitRecords& r, const FitSection& section, SectionCapture& capture, PointSink* stream)
 {
-    SensorColumns& sensors = capture.sensors;
+    PointColumns& columns = capture.columns;
     eachOnItsOwnThread(2 + kSensorCount, [&](std::size_t job) {
         switch (job) {
         case 0:
             capture.FCoordText = tupleText(r, section, stream);
             break;
         case 1:
-            capture.times.reserve(section.end - section.begin);
-            for (std::size_t i = section.begin; i < section.end; ++i)
-                capture.times.add(r.time.has(i) ? std::optional(r.time.at(i)) : std::nullopt);
+            columns.timeMs.reserve(section.end - section.begin);
+            for (std::size_t i = section.begin; i < section.end && !r.time.empty(); ++i)
+                columns.timeMs.add(r.time.has(i) ? std::optional(r.time.at(i)) : std::nullopt);
             r.time = {};
             break;
         case 2 + int(Sensor::HeartRate):
-            takeSensor(r.heartRate, Sensor::HeartRate, 1, section, sensors);
+            takeSensor(r.heartRate, Sensor::HeartRate, 1, section, columns);
             break;
         case 2 + int(Sensor::Cadence):
-            takeSensor(r.cadence, Sensor::Cadence, 1, section, sensors);
+            takeSensor(r.cadence, Sensor::Cadence, 1, section, columns);
             break;
         case 2 + int(Sensor::Power):
-            takeSensor(r.power, Sensor::Power, 1, section, sensors);
+            takeSensor(r.power, Sensor::Power, 1, section, columns);
             break;
         case 2 + int(Sensor::Temperature):
-            takeSensor(r.temperature, Sensor::Temperature, 1, section, sensors);
+            takeSensor(r.temperature, Sensor::Temperature, 1, section, columns);
             break;
         case 2 + int(Sensor::Speed):
-            takeSensor(r.speed, Sensor::Speed, 0.001, section, sensors); // mm/s
+            takeSensor(r.speed, Sensor::Speed, 0.001, section, columns); // mm/s
             break;
         }
     });
-    sensors.finish(section.end - section.begin);
 }
 
 } // namespace

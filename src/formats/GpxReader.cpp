@@ -2,6 +2,7 @@
 #include "PointValue.h"
 #include "IsoTime.h"
 #include "PointSink.h"
+#include "SensorValue.h"
 #include "TextParts.h"
 #include "TrackReader.h"
 
@@ -90,9 +91,7 @@ public:
             std::string& text = takenSegment_ >= 0 ? segmentText_ : routeText_;
             finishTuples(text);
             capture_->FCoordText = std::move(text);
-            capture_->times = std::move(takenSegment_ >= 0 ? segmentTimes_ : routeTimes_);
-            capture_->sensors = std::move(takenSegment_ >= 0 ? segmentSensors_ : routeSensors_);
-            capture_->sensors.finish(takenSegment_ >= 0 ? segmentPoints_ : routePoints_);
+            capture_->columns = std::move(takenSegment_ >= 0 ? segmentColumns_ : routeColumns_);
         }
         const bool anySelected = capture_->FSection >= 1 && capture_->FSection <= int(capture_->sectionNames.size());
         const std::string& holder = anySelected ? capture_->sectionNames[std::size_t(capture_->FSection - 1)] : fileName_;
@@ -268,10 +267,9 @@ private:
     void addPoint()
     {
         const bool segment = text_ == &segmentText_;
-        PointTimes& times = segment ? segmentTimes_ : routeTimes_;
-        std::size_t& points = segment ? segmentPoints_ : routePoints_;
-        pointSensors_.storeAt(segment ? segmentSensors_ : routeSensors_, points++);
-        times.add(timeText_.empty() ? std::nullopt : parseIsoTimeMs(trimmedValue(timeText_)));
+        PointColumns& columns = segment ? segmentColumns_ : routeColumns_;
+        columns.timeMs.add(timeText_.empty() ? std::nullopt : parseIsoTimeMs(trimmedValue(timeText_)));
+        pointSensors_.addTo(columns);
         if (!streaming_) {
             appendTuple(*text_, lon_, lat_, ele_);
             return;
@@ -316,12 +314,8 @@ private:
     std::string unreadable_;  // why the point cannot be read, with its line
     std::string timeText_;    // of the point's first time
     bool timeTaken_ = false;
-    PointTimes segmentTimes_;
-    PointTimes routeTimes_;
-    SensorColumns segmentSensors_;
-    SensorColumns routeSensors_;
-    std::size_t segmentPoints_ = 0;
-    std::size_t routePoints_ = 0;
+    PointColumns segmentColumns_;
+    PointColumns routeColumns_;
     PointSensors pointSensors_;         // of the point being read
     std::optional<Sensor> valueSensor_; // of the extension element being read
     std::string valueText_;             // its pieces

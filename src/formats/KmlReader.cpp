@@ -4,6 +4,7 @@
 
 #include "IsoTime.h"
 #include "PointSink.h"
+#include "SensorValue.h"
 #include "TextParts.h"
 
 #include <algorithm>
@@ -111,12 +112,10 @@ public:
             // The n-th when is the time of the n-th coord, or no when counts.
             const bool paired = trackWhens_.size() == trackCoords_;
             for (std::size_t i = 0; i < trackCoords_; ++i)
-                capture_->times.add(paired ? trackWhens_[i] : std::nullopt);
+                capture_->columns.timeMs.add(paired ? trackWhens_[i] : std::nullopt);
             for (int s = 0; s < kSensorCount; ++s)
-                if (arrayValues_[s] != trackCoords_)
-                    trackSensors_.drop(Sensor(s), 0);
-            trackSensors_.finish(trackCoords_);
-            capture_->sensors = std::move(trackSensors_);
+                sensorColumn(capture_->columns, Sensor(s))
+                    = arrayValues_[s] == trackCoords_ ? std::move(sensorColumn(trackSensors_, Sensor(s))) : PointColumn<double>{};
         }
     }
 
@@ -180,8 +179,7 @@ private:
             wantWhen_ = false;
         }
         if (wantValue_) {
-            if (const auto value = sensorValue(*array_, text))
-                trackSensors_.set(*array_, arrayValues_[int(*array_)] - 1, *value);
+            sensorColumn(trackSensors_, *array_).add(sensorValue(*array_, text));
             wantValue_ = false;
         }
         capture_->XmlScannerContent(std::move(text));
@@ -213,7 +211,7 @@ private:
     bool wantWhen_ = false;
     std::size_t trackCoords_ = 0;
     std::vector<std::optional<std::int64_t>> trackWhens_;
-    SensorColumns trackSensors_;
+    PointColumns trackSensors_;                 // the arrays' values, in order
     std::size_t arrayValues_[kSensorCount] = {}; // counted like the whens
     std::optional<Sensor> array_;                // the taken SimpleArrayData being read
     bool wantValue_ = false;

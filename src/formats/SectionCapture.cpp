@@ -27,10 +27,9 @@ void SectionCapture::reset()
     FCoordText.shrink_to_fit();
     sections.clear();
     sectionNames.clear();
-    times = {};
+    columns = {};
     skippedPoints = 0;
     firstSkipped.clear();
-    sensors = {};
 }
 
 void SectionCapture::skipPoint(const std::string& why)

@@ -1,6 +1,5 @@
 #pragma once
-#include "PointTimes.h"
-#include "SensorColumns.h"
+#include "PointColumns.h"
 
 #include <string>
 #include <string_view>
@@ -23,11 +22,10 @@ public:
     std::vector<std::string> sectionNames; // beside each entry; empty where it has none
     // Points of the selected section left out because a value is no number,
     // and why the first was, with its line.
-    PointTimes times; // of the points of FCoordText, where the file has them
+    PointColumns columns; // of the points of FCoordText, where the file has them
+    std::string format;   // the format table's name: "KML", "GPX", …
     std::size_t skippedPoints = 0;
     std::string firstSkipped;
-    std::string format;   // the format table's name: "KML", "GPX", …
-    SensorColumns sensors; // of the points of FCoordText, where the file has them
 
     // The reset before a scan; FSection is kept.
     void reset();

@@ -2,6 +2,7 @@
 // every Course, in document order.
 #include "IsoTime.h"
 #include "PointValue.h"
+#include "SensorValue.h"
 #include "TextParts.h"
 #include "TrackReader.h"
 
@@ -65,7 +66,6 @@ public:
         for (int n = 1; n <= int(capture_->sectionNames.size()); ++n)
             capture_->sections.push_back(n);
         finishTuples(capture_->FCoordText);
-        capture_->sensors.finish(points_);
         const int selected = capture_->FSection - 1;
         if (selected >= 0 && selected < int(capture_->sectionNames.size()) && !capture_->sectionNames[std::size_t(selected)].empty())
             capture_->FPlaceName = capture_->sectionNames[std::size_t(selected)];
@@ -206,8 +206,8 @@ private:
                 break;
             if (unreadable_.empty()) {
                 appendTuple(capture_->FCoordText, lon_, lat_, alt_);
-                capture_->times.add(parseIsoTimeMs(trimmedValue(time_)));
-                pointSensors_.storeAt(capture_->sensors, points_++);
+                capture_->columns.timeMs.add(parseIsoTimeMs(trimmedValue(time_)));
+                pointSensors_.addTo(capture_->columns);
             } else
                 capture_->skipPoint(unreadable_);
             break;
@@ -243,7 +243,6 @@ private:
     std::string time_;
     std::string* value_ = nullptr; // the value whose pieces are being read
     std::string unreadable_;       // why the point cannot be read, with its line
-    std::size_t points_ = 0;       // kept so far in the selected track
     PointSensors pointSensors_;    // of the point being read
     std::optional<Sensor> valueSensor_; // of the sensor element being read
     std::string sensorText_;       // its pieces

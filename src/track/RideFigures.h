@@ -1,14 +1,13 @@
 #pragma once
-#include "PointTimes.h"
-
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 
 namespace vt {
 
 // The time of a point that has none.
-inline constexpr std::int64_t NoTime = PointTimes::kNone;
+inline constexpr std::int64_t NoTime = std::numeric_limits<std::int64_t>::min();
 
 // The points of a section, or of a stretch of it, one entry per point in
 // every span that is not empty. A column the section lacks is an empty span;

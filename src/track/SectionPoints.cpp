@@ -15,17 +15,22 @@ double numberOr(std::string_view text, double otherwise)
     return value ? *value : otherwise;
 }
 
-// A column the reader filled for other points than these is none.
+// One entry a point, where the section has the column at all.
 template <class T>
-std::span<const T> column(const std::vector<T>& values, std::size_t points)
+std::vector<T> dense(const PointColumn<T>& column, std::size_t points, T none)
 {
-    return values.size() == points ? std::span<const T>(values) : std::span<const T>();
+    std::vector<T> values;
+    if (!column.any())
+        return values;
+    values.reserve(points);
+    for (std::size_t i = 0; i < points; ++i)
+        values.push_back(column.at(i).value_or(none));
+    return values;
 }
 
 } // namespace
 
 SectionPoints::SectionPoints(const SectionCapture& capture)
-    : sensors_(&capture.sensors)
 {
     TupleSplitter splitter(capture.FCoordText);
     TupleTexts tuple;
@@ -37,30 +42,29 @@ SectionPoints::SectionPoints(const SectionCapture& capture)
         altitude_.push_back(h);
         hasRow_.push_back(h > 0);
     }
-    if (capture.times.any())
-        for (std::size_t i = 0; i < size(); ++i)
-            times_.push_back(capture.times.at(i));
+    const PointColumns& c = capture.columns;
+    const std::size_t n = size();
+    times_ = dense(c.timeMs, n, NoTime);
+    heartRate_ = dense(c.heartRate, n, double(NAN));
+    cadence_ = dense(c.cadence, n, double(NAN));
+    power_ = dense(c.power, n, double(NAN));
+    temperature_ = dense(c.temperature, n, double(NAN));
+    speed_ = dense(c.speed, n, double(NAN));
 }
 
 RidePoints SectionPoints::ride() const
 {
-    const std::size_t n = size();
     RidePoints r;
     r.latitude = latitude_;
     r.longitude = longitude_;
     r.altitude = altitude_;
     r.hasRow = hasRow_;
     r.timeMs = times_;
-    r.heartRate = column((*sensors_)[Sensor::HeartRate], n);
-    r.cadence = column((*sensors_)[Sensor::Cadence], n);
-    r.power = column((*sensors_)[Sensor::Power], n);
-    r.temperature = column((*sensors_)[Sensor::Temperature], n);
+    r.heartRate = heartRate_;
+    r.cadence = cadence_;
+    r.power = power_;
+    r.temperature = temperature_;
     return r;
-}
-
-std::span<const double> SectionPoints::recordedSpeed() const
-{
-    return column((*sensors_)[Sensor::Speed], size());
 }
 
 std::size_t SectionPoints::rows() const

@@ -11,21 +11,22 @@ namespace vt {
 // The selected section's points as numbers, read from its coordinate text by
 // the analysis' rules (an altitude that is no number is 0, a point with a
 // table row has one above 0), with the times and sensor values the reader
-// took beside them.
+// took beside them, NaN (NoTime) where a point has none.
 class SectionPoints {
 public:
     explicit SectionPoints(const SectionCapture& capture);
 
     RidePoints ride() const;
-    std::span<const double> recordedSpeed() const;
+    std::span<const double> recordedSpeed() const { return speed_; }
     std::size_t size() const { return latitude_.size(); }
     std::size_t rows() const;
 
 private:
     std::vector<double> latitude_, longitude_, altitude_;
     std::vector<std::uint8_t> hasRow_;
-    std::vector<std::int64_t> times_; // empty without any time
-    const SensorColumns* sensors_;
+    // Empty where the section has none.
+    std::vector<std::int64_t> times_;
+    std::vector<double> heartRate_, cadence_, power_, temperature_, speed_;
 };
 
 // How many points a coordinate text holds.

@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "FitWriter.h"
 #include "IsoTime.h"
+#include "SensorValue.h"
 #include "TestFolder.h"
 #include "Track.h"
 
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,16 +83,19 @@ Loaded load(const std::string& bytes, int section = 1)
 std::string times(const vt::SectionCapture& c, std::size_t points)
 {
     std::string text;
-    for (std::size_t i = 0; i < points; ++i)
-        text += (i ? " " : "") + (c.times.at(i) == vt::PointTimes::kNone ? std::string("-") : vt::formatIsoTimeMs(c.times.at(i)));
+    for (std::size_t i = 0; i < points; ++i) {
+        const std::optional<std::int64_t> time = c.columns.timeMs.at(i);
+        text += (i ? " " : "") + (time ? vt::formatIsoTimeMs(*time) : std::string("-"));
+    }
     return text;
 }
 
-std::vector<double> column(const vt::SectionCapture& c, vt::Sensor sensor)
+// -1 where a point has no value: comparable.
+std::vector<double> column(const vt::SectionCapture& c, vt::Sensor sensor, std::size_t points)
 {
-    std::vector<double> values = c.sensors[sensor];
-    for (double& v : values)
-        v = std::isnan(v) ? -1 : v; // comparable
+    std::vector<double> values;
+    for (std::size_t i = 0; i < points; ++i)
+        values.push_back(vt::sensorColumn(c.columns, sensor).at(i).value_or(-1));
     return values;
 }
 
@@ -110,20 +115,20 @@ TEST(FitLoad, SessionsAreSectionsAndPointsGetTheirTextsTimesAndSensors)
     EXPECT_EQ(c.FCoordText, "22.5000000,45.0000000,12.4 22.5000001,45.0000000,-17.6 -22.5000000,-45.0000000,0");
     EXPECT_EQ(cycling.track.analysis.rows.size(), 1u);
     EXPECT_EQ(times(c, 3), "2024-11-08T11:33:20.000Z 2024-11-08T11:33:21.000Z 2024-11-08T11:33:22.000Z");
-    EXPECT_EQ(column(c, vt::Sensor::HeartRate), (std::vector<double>{142, -1, -1})) << "10 bpm is out of range";
-    EXPECT_EQ(column(c, vt::Sensor::Cadence), (std::vector<double>{85, -1, -1}));
-    EXPECT_EQ(column(c, vt::Sensor::Power), (std::vector<double>{650, -1, -1}));
-    EXPECT_EQ(column(c, vt::Sensor::Temperature), (std::vector<double>{-5, -1, -1}));
-    EXPECT_EQ(column(c, vt::Sensor::Speed), (std::vector<double>{5.3, -1, -1}));
+    EXPECT_EQ(column(c, vt::Sensor::HeartRate, 3), (std::vector<double>{142, -1, -1})) << "10 bpm is out of range";
+    EXPECT_EQ(column(c, vt::Sensor::Cadence, 3), (std::vector<double>{85, -1, -1}));
+    EXPECT_EQ(column(c, vt::Sensor::Power, 3), (std::vector<double>{650, -1, -1}));
+    EXPECT_EQ(column(c, vt::Sensor::Temperature, 3), (std::vector<double>{-5, -1, -1}));
+    EXPECT_EQ(column(c, vt::Sensor::Speed, 3), (std::vector<double>{5.3, -1, -1}));
 
     const Loaded running = load(twoSessions(), 2);
     const vt::SectionCapture& r = running.track.capture;
     EXPECT_EQ(r.FPlaceName, "running");
     EXPECT_EQ(r.FCoordText, "-0.0000001,0.0000001,100 -0.0000002,0.0000002,101");
     EXPECT_EQ(times(r, 2), "2024-11-08T11:43:20.000Z 2024-11-08T11:43:21.000Z");
-    EXPECT_EQ(column(r, vt::Sensor::HeartRate), (std::vector<double>{160, 161}));
-    EXPECT_EQ(column(r, vt::Sensor::Power), (std::vector<double>{0, 0}));
-    EXPECT_EQ(column(r, vt::Sensor::Speed), (std::vector<double>{3, 3.1}));
+    EXPECT_EQ(column(r, vt::Sensor::HeartRate, 2), (std::vector<double>{160, 161}));
+    EXPECT_EQ(column(r, vt::Sensor::Power, 2), (std::vector<double>{0, 0}));
+    EXPECT_EQ(column(r, vt::Sensor::Speed, 2), (std::vector<double>{3, 3.1}));
 }
 
 TEST(FitLoad, AWrongCheckWarnsAndACutFileSaysWhereWithThePointsRead)

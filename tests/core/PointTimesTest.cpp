@@ -54,18 +54,16 @@ vt::Track loadText(const std::string& name, const std::string& body)
     return track;
 }
 
-constexpr std::int64_t kNone = vt::PointTimes::kNone;
-
 TEST(PointTimes, ReadersFillTheTimesTheFilesGive)
 {
     const vt::Track gx = load(VT_TEST_DATA "/formats-gx-track.kml");
-    ASSERT_TRUE(gx.capture.times.any());
-    EXPECT_EQ(gx.capture.times.at(0), 1777658400000);
-    EXPECT_EQ(gx.capture.times.at(1), 1777658410000);
+    ASSERT_TRUE(gx.capture.columns.timeMs.any());
+    EXPECT_EQ(gx.capture.columns.timeMs.at(0), 1777658400000);
+    EXPECT_EQ(gx.capture.columns.timeMs.at(1), 1777658410000);
 
     const vt::Track gpx = load(VT_TEST_DATA "/formats-gpx-1.0.gpx");
-    EXPECT_EQ(gpx.capture.times.at(0), 1083394800000);
-    EXPECT_EQ(gpx.capture.times.at(1), kNone);
+    EXPECT_EQ(gpx.capture.columns.timeMs.at(0), 1083394800000);
+    EXPECT_EQ(gpx.capture.columns.timeMs.at(1), std::nullopt);
 
     const vt::Track tcx = loadText("times.tcx",
         "<TrainingCenterDatabase><Activities><Activity Sport=\"Biking\"><Id>a</Id><Lap><Track>"
@@ -74,12 +72,13 @@ TEST(PointTimes, ReadersFillTheTimesTheFilesGive)
         "<Trackpoint><Time> 2026-05-01T07:00:05.5Z </Time><Position><LatitudeDegrees>47.2</LatitudeDegrees>"
         "<LongitudeDegrees>8.2</LongitudeDegrees></Position></Trackpoint>"
         "</Track></Lap></Activity></Activities></TrainingCenterDatabase>");
-    EXPECT_EQ(tcx.capture.times.at(0), kNone);
-    EXPECT_EQ(tcx.capture.times.at(1), 1777618805500);
+    EXPECT_EQ(tcx.capture.columns.timeMs.at(0), std::nullopt);
+    EXPECT_EQ(tcx.capture.columns.timeMs.at(1), 1777618805500);
 
-    // A file without any time keeps no column at all.
-    EXPECT_FALSE(load(VT_TEST_DATA "/formats-ride.gpx").capture.times.any());
-    EXPECT_FALSE(load(VT_TEST_DATA "/track-two-tuples.kml").capture.times.any());
+    // A file without any time keeps no column at all, nor any sensor's.
+    EXPECT_FALSE(load(VT_TEST_DATA "/formats-ride.gpx").capture.columns.timeMs.any());
+    EXPECT_FALSE(load(VT_TEST_DATA "/track-two-tuples.kml").capture.columns.timeMs.any());
+    EXPECT_FALSE(gx.capture.columns.heartRate.any());
 }
 
 } // namespace

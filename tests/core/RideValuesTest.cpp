@@ -2,6 +2,7 @@
 // --json report of the real program.
 #include "ChildProcess.h"
 #include "IsoTime.h"
+#include "SensorValue.h"
 #include "Track.h"
 
 #include <QJsonArray>
@@ -25,13 +26,12 @@ std::string pointValues(const vt::SectionCapture& c, std::size_t points)
     static const char* const names[] = {"hr=", "cad=", "W=", "C=", "mps="};
     std::string text;
     for (std::size_t i = 0; i < points; ++i) {
-        const std::int64_t time = c.times.at(i);
-        std::string point = time != vt::PointTimes::kNone ? vt::formatIsoTimeMs(time) : "-";
+        const auto time = c.columns.timeMs.at(i);
+        std::string point = time ? vt::formatIsoTimeMs(*time) : "-";
         for (int s = 0; s < vt::kSensorCount; ++s) {
-            const auto& column = c.sensors[vt::Sensor(s)];
-            if (i < column.size() && !std::isnan(column[i])) {
+            if (const auto v = vt::sensorColumn(c.columns, vt::Sensor(s)).at(i)) {
                 char value[32];
-                std::snprintf(value, sizeof value, "%g", column[i]);
+                std::snprintf(value, sizeof value, "%g", *v);
                 point += std::string(" ") + names[s] + value;
             }
         }

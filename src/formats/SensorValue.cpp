@@ -1,4 +1,4 @@
-#include "SensorColumns.h"
+#include "SensorValue.h"
 
 #include "NumberRule.h"
 #include "PointValue.h"
@@ -24,6 +24,28 @@ bool inSensorRange(Sensor sensor, double value)
     return value >= range.low && value <= range.high;
 }
 
+PointColumn<double>& sensorColumn(PointColumns& columns, Sensor sensor)
+{
+    switch (sensor) {
+    case Sensor::HeartRate:
+        return columns.heartRate;
+    case Sensor::Cadence:
+        return columns.cadence;
+    case Sensor::Power:
+        return columns.power;
+    case Sensor::Temperature:
+        return columns.temperature;
+    case Sensor::Speed:
+        break;
+    }
+    return columns.speed;
+}
+
+const PointColumn<double>& sensorColumn(const PointColumns& columns, Sensor sensor)
+{
+    return sensorColumn(const_cast<PointColumns&>(columns), sensor);
+}
+
 std::optional<double> sensorValue(Sensor sensor, std::string_view text)
 {
     const std::string_view value = trimmedValue(text);
@@ -35,39 +57,16 @@ std::optional<double> sensorValue(Sensor sensor, std::string_view text)
     return number;
 }
 
-void SensorColumns::set(Sensor sensor, std::size_t point, double value)
-{
-    std::vector<double>& column = columns_[int(sensor)];
-    if (column.size() <= point)
-        column.resize(point + 1, NAN);
-    column[point] = value;
-}
-
-void SensorColumns::drop(Sensor sensor, std::size_t first)
-{
-    std::vector<double>& column = columns_[int(sensor)];
-    if (column.size() > first)
-        column.resize(first);
-}
-
-void SensorColumns::finish(std::size_t points)
-{
-    for (auto& column : columns_)
-        if (!column.empty())
-            column.resize(points, NAN);
-}
-
 void PointSensors::take(Sensor sensor, std::string_view text)
 {
     if (const auto value = sensorValue(sensor, text))
         values[int(sensor)] = *value;
 }
 
-void PointSensors::storeAt(SensorColumns& columns, std::size_t point) const
+void PointSensors::addTo(PointColumns& columns) const
 {
     for (int s = 0; s < kSensorCount; ++s)
-        if (!std::isnan(values[s]))
-            columns.set(Sensor(s), point, values[s]);
+        sensorColumn(columns, Sensor(s)).add(values[s]);
 }
 
 } // namespace vt
