@@ -6,7 +6,8 @@ namespace vt {
 class Track;
 
 // The JSON report of a loaded track's selected section. The other sections'
-// points are counted by scanning the file again for each.
+// points are counted by scanning the file again for each; a pipe gives its
+// bytes once, so there they are unknown.
 FiguresReport trackReport(const Track& track, double resolution);
 
 } // namespace vt
