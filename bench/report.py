@@ -4,8 +4,9 @@
 usage: report.py BUILD_DIR RIDES_DIR [--runs N]
 
 BUILD_DIR holds velotrace and bench/*_bench (configured with -DVELOTRACE_BENCH=ON);
-RIDES_DIR holds velotrace-ride-POINTS.kml, the same ride as velotrace-ride-POINTS.gpx and as
-recorded (times, heart rate, cadence) velotrace-ride-POINTS-recorded.gpx
+RIDES_DIR holds velotrace-ride-POINTS.kml, the same ride as velotrace-ride-POINTS.gpx, as a FIT
+activity velotrace-ride-POINTS.fit and as recorded (times, heart rate, cadence)
+velotrace-ride-POINTS-recorded.gpx
 for every size (scripts/bench makes them).
 """
 import argparse
@@ -132,6 +133,13 @@ def main():
         {n: show_time(pairs[n][1][0]) for n in SIZES})
     add("velotrace --summary, GPX ride: peak memory", {n: show_mb(pairs[n][1][1]) for n in SIZES}, "< 150 MB")
     add("  GPX time / KML time (runs in turn)", {n: f"{pairs[n][1][0] / pairs[n][0][0]:.2f}" for n in SIZES}, "≤ 1.5")
+
+    fit = {n: ride[n][:-len(".kml")] + ".fit" for n in SIZES}
+    pairs = {n: alternating(velotrace, "--summary", ride[n], fit[n], options.runs) for n in SIZES}
+    add(f"velotrace --summary, FIT activity: wall time (median of {options.runs})",
+        {n: show_time(pairs[n][1][0]) for n in SIZES})
+    add("velotrace --summary, FIT activity: peak memory", {n: show_mb(pairs[n][1][1]) for n in SIZES}, "< 150 MB")
+    add("  FIT time / KML time (runs in turn)", {n: f"{pairs[n][1][0] / pairs[n][0][0]:.2f}" for n in SIZES}, "≤ 1.0")
 
     recorded = {n: ride[n][:-len(".kml")] + "-recorded.gpx" for n in SIZES}
     pairs = {n: alternating(velotrace, "--summary", ride[n], recorded[n], options.runs, "--json") for n in SIZES}

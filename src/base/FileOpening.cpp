@@ -3,7 +3,10 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace vt {
 
@@ -29,6 +32,34 @@ long readFully(int fd, char* buffer, std::size_t size)
         got += std::size_t(n);
     }
     return long(got);
+}
+
+int readWholeFile(const std::string& path, std::string& bytes, std::size_t largest)
+{
+    const int fd = openWithoutWaiting(path);
+    if (fd < 0)
+        return errno;
+    // A file's size is known, so it is read in one piece; a pipe as it comes.
+    struct stat status;
+    std::size_t expected = 0;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        expected = std::min(std::size_t(status.st_size), largest);
+    int error = 0;
+    for (;;) {
+        const std::size_t had = bytes.size();
+        const std::size_t want = std::max<std::size_t>(std::size_t(1) << 16, expected > had ? expected - had + 1 : 0);
+        bytes.resize(had + want);
+        const long n = readFully(fd, bytes.data() + had, want);
+        bytes.resize(had + std::size_t(std::max(n, 0L)));
+        if (n < 0)
+            error = errno;
+        else if (bytes.size() > largest)
+            error = EFBIG;
+        if (error != 0 || std::size_t(n) < want)
+            break;
+    }
+    ::close(fd);
+    return error;
 }
 
 } // namespace vt

@@ -13,4 +13,8 @@ int openWithoutWaiting(const std::string& path);
 // errno set.
 long readFully(int fd, char* buffer, std::size_t size);
 
+// Reads a whole file, a pipe or a device into bytes, refusing one of more
+// than `largest` bytes: 0, or the errno of why not (EFBIG when too large).
+int readWholeFile(const std::string& path, std::string& bytes, std::size_t largest);
+
 } // namespace vt

@@ -44,7 +44,8 @@ QJsonObject figuresJson(const FiguresReport& report)
 {
     QJsonArray sections;
     for (const SectionListing& s : report.sections)
-        sections.append(QJsonObject{{"number", s.number}, {"name", text(s.name)}, {"points", qint64(s.points)}});
+        sections.append(QJsonObject{{"number", s.number}, {"name", text(s.name)},
+            {"points", s.points ? QJsonValue(qint64(*s.points)) : QJsonValue()}});
     const RideFigures& f = report.figures;
     QJsonObject o{
         {"file", text(report.file)},

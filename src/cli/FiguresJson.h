@@ -13,7 +13,7 @@ namespace vt {
 struct SectionListing {
     int number = 1;
     std::string name;
-    std::size_t points = 0;
+    std::optional<std::size_t> points; // none when the file cannot be read again (a pipe)
 };
 
 // Steps left out of the distance, and their length together.

@@ -4,6 +4,8 @@
 #include "StretchFigures.h"
 #include "Track.h"
 
+#include <filesystem>
+
 namespace vt {
 namespace {
 
@@ -11,9 +13,14 @@ std::vector<SectionListing> sectionListing(const Track& track, std::size_t selec
 {
     std::vector<SectionListing> listing;
     const SectionCapture& c = track.capture;
+    std::error_code noStatus;
+    const auto type = std::filesystem::status(track.filePath, noStatus).type();
+    const bool readsOnce = type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::socket;
     for (std::size_t i = 0; i < c.sections.size(); ++i) {
         SectionListing s{c.sections[i], i < c.sectionNames.size() ? c.sectionNames[i] : std::string(), selectedPoints};
-        if (s.number != c.FSection) {
+        if (s.number != c.FSection && readsOnce) {
+            s.points.reset();
+        } else if (s.number != c.FSection) {
             Track other;
             other.capture.FSection = s.number;
             other.scan(track.filePath);

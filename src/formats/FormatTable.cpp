@@ -1,5 +1,7 @@
 #include "FormatTable.h"
 
+#include "FitDecoder.h"
+
 #include <algorithm>
 #include <array>
 
@@ -22,6 +24,8 @@ constexpr std::array kFormats = {
     TrackFormat{"TCX", "*.tcx", "application/vnd.garmin.tcx+xml",
         [](std::string_view, std::string_view root) { return root == "TrainingCenterDatabase"; },
         [](const TrackSource& s, SectionCapture& c, PointSink*) { return readTcx(s.document, c); }},
+    TrackFormat{"FIT", "*.fit", "application/vnd.ant.fit", [](std::string_view start, std::string_view) { return looksLikeFit(start); },
+        [](const TrackSource& s, SectionCapture& c, PointSink* stream) { return readFit(s.path, s.bytes, c, stream); }},
 };
 
 // The root element's name from the start of a document: declarations,

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -16,12 +17,18 @@ public:
     void add(std::optional<Value> value)
     {
         if (value || !values_.empty()) {
+            if (values_.empty())
+                values_.reserve(std::max(expected_, points_ + 1));
             // The points before the first value have none.
             values_.resize(points_);
             values_.push_back(value);
         }
         ++points_;
     }
+
+    // Room for this many points, taken once the first value comes: a column
+    // of a million points then grows once.
+    void reserve(std::size_t points) { expected_ = points; }
 
     bool any() const { return !values_.empty(); }
     std::optional<Value> at(std::size_t point) const
@@ -32,6 +39,7 @@ public:
 private:
     std::vector<std::optional<Value>> values_;
     std::size_t points_ = 0;
+    std::size_t expected_ = 0;
 };
 
 // What a file may record beside each point's position.

@@ -26,7 +26,7 @@ public:
     // Points of the selected section left out because a value is no number,
     // and why the first was, with its line.
     PointColumns columns; // of the points of FCoordText, where the file has them
-    std::string format;   // "KML", "KMZ", "GPX" or "TCX"
+    std::string format;   // the format table's name: "KML", "GPX", …
     std::size_t skippedPoints = 0;
     std::string firstSkipped;
 

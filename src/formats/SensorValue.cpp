@@ -18,6 +18,12 @@ constexpr Range kRanges[kSensorCount] = {
 
 } // namespace
 
+bool inSensorRange(Sensor sensor, double value)
+{
+    const Range range = kRanges[int(sensor)];
+    return value >= range.low && value <= range.high;
+}
+
 PointColumn<double>& sensorColumn(PointColumns& columns, Sensor sensor)
 {
     switch (sensor) {
@@ -46,8 +52,7 @@ std::optional<double> sensorValue(Sensor sensor, std::string_view text)
     if (!valueProblem("value", value).empty())
         return std::nullopt;
     const auto number = parseNumber(value);
-    const Range range = kRanges[int(sensor)];
-    if (!number || !(*number >= range.low && *number <= range.high))
+    if (!number || !inSensorRange(sensor, *number))
         return std::nullopt;
     return number;
 }

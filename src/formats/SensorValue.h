@@ -13,9 +13,12 @@ inline constexpr int kSensorCount = 5;
 PointColumn<double>& sensorColumn(PointColumns& columns, Sensor sensor);
 const PointColumn<double>& sensorColumn(const PointColumns& columns, Sensor sensor);
 
+// Whether a value is in the sensor's range (heart rate 20-260 bpm, cadence
+// 0-300 rpm, power 0-3000 W, temperature -60-70 °C, speed 0 m/s or more).
+bool inSensorRange(Sensor sensor, double value);
+
 // The value of a sensor as the file spells it, when it is one number in the
-// sensor's range (heart rate 20-260 bpm, cadence 0-300 rpm, power 0-3000 W,
-// temperature -60-70 °C, speed 0 m/s or more).
+// sensor's range.
 std::optional<double> sensorValue(Sensor sensor, std::string_view text);
 
 // The sensor values of the point being read, until it is known whether the

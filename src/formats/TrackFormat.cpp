@@ -5,10 +5,7 @@
 #include "FormatTable.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 
 namespace vt {
@@ -23,34 +20,6 @@ bool readsOnce(const std::string& path)
     return ::stat(path.c_str(), &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
 }
 
-ScanProblem readWhole(const std::string& path, std::string& bytes)
-{
-    // Coordinates are addressed with 32-bit offsets; a pipe that gives more
-    // is refused rather than held in memory without end.
-    constexpr std::size_t kLargestPipe = std::size_t(1) << 32;
-    ScanProblem problem;
-    const int fd = openWithoutWaiting(path);
-    ssize_t n = fd < 0 ? -1 : 1;
-    while (n > 0 || (n < 0 && fd >= 0 && errno == EINTR)) {
-        char piece[1 << 16];
-        n = ::read(fd, piece, sizeof piece);
-        if (n > 0)
-            bytes.append(piece, std::size_t(n));
-        if (bytes.size() >= kLargestPipe) {
-            n = -1;
-            errno = EFBIG;
-            break;
-        }
-    }
-    if (n < 0) {
-        problem.kind = ScanProblem::Kind::Unreadable;
-        problem.message = std::strerror(errno);
-    }
-    if (fd >= 0)
-        ::close(fd);
-    return problem;
-}
-
 } // namespace
 
 ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, PointSink* stream)
@@ -60,9 +29,11 @@ ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, Poin
     std::string_view start;
     char head[4096];
     if (readsOnce(path)) {
-        if (ScanProblem problem = readWhole(path, bytes)) {
+        // Coordinates are addressed with 32-bit offsets; a pipe that gives
+        // more is refused rather than held in memory without end.
+        if (const int error = readWholeFile(path, bytes, std::size_t(1) << 32)) {
             capture.reset();
-            return problem;
+            return unreadableProblem(error);
         }
         start = bytes;
         document = [&bytes](XmlScanner& scanner) { return scanner.scanText(bytes); };

@@ -26,8 +26,11 @@ ScanProblem readGpx(const XmlDocument& document, SectionCapture& capture, PointS
 ScanProblem readTcx(const XmlDocument& document, SectionCapture& capture);
 // The archive's bytes when they were read already (a pipe), else empty.
 ScanProblem readKmz(const std::string& path, const std::string& bytes, SectionCapture& capture);
+// The same for a FIT file; a stream is handed the selected section's points.
+ScanProblem readFit(const std::string& path, const std::string& bytes, SectionCapture& capture, PointSink* stream = nullptr);
 
-// Chooses the reader by the file's content (zip signature, root element).
+// Chooses the reader by the file's content (FIT header, zip signature, root
+// element).
 ScanProblem readTrackFile(const std::string& path, SectionCapture& capture, PointSink* stream = nullptr);
 
 // A name without its namespace prefix.

@@ -28,6 +28,7 @@ const Member<ProblemTexts> ProblemMembers[] = {
     {"OneSkipped", &ProblemTexts::OneSkipped}, {"Skipped", &ProblemTexts::Skipped},
     {"FirstSkipped", &ProblemTexts::FirstSkipped},
     {"Refused", &ProblemTexts::Refused}, {"Where", &ProblemTexts::Where},
+    {"AtByte", &ProblemTexts::AtByte}, {"MayBeDamaged", &ProblemTexts::MayBeDamaged},
 };
 
 const Member<FigureTexts> FigureMembers[] = {

@@ -56,7 +56,8 @@ std::string withThousands(std::size_t n)
 std::string damagedMessage(const ScanProblem& problem, const std::string& path, std::size_t pointsShown,
                            const ProblemTexts& texts)
 {
-    const std::string where = fillIn(texts.Where, {std::to_string(problem.line), std::to_string(problem.column)});
+    const std::string where = problem.byte ? fillIn(texts.AtByte, {std::to_string(*problem.byte)})
+                                           : fillIn(texts.Where, {std::to_string(problem.line), std::to_string(problem.column)});
     if (problem.emptyDocument)
         return fillIn(texts.EmptyFile, {path});
     if (!problem.anyElement && problem.message == "unknown encoding")
@@ -98,6 +99,8 @@ std::string describeProblem(const ScanProblem& problem, const std::string& path,
     case ScanProblem::Kind::Refused:
         return fillIn(texts.Refused,
             {path, fillIn(texts.Where, {std::to_string(problem.line), std::to_string(problem.column)}), problem.message});
+    case ScanProblem::Kind::FailedCheck:
+        return fillIn(texts.MayBeDamaged, {path, problem.message});
     }
     return {};
 }

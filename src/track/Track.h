@@ -46,6 +46,8 @@ struct ProblemTexts {
     std::string Skipped = "%1 points with unreadable positions were skipped";
     std::string FirstSkipped = "%1; the first, %2";             // %2 where and why
     std::string Where = "line %1, column %2";
+    std::string AtByte = "byte %1";
+    std::string MayBeDamaged = "%1 may be damaged: %2; all of it that could be read is shown.";
 };
 
 // A sentence for the user about a scan problem, naming the file; pointsShown:

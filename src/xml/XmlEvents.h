@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,15 +13,16 @@ struct ScanProblem {
     // Refused: the document went beyond a limit that keeps the time bounded
     // (message says which); what came before is kept, as for NotWellFormed.
     // Damaged: an archive's member failed its check (message says how); what
-    // was unpacked before is read.
-    enum class Kind { None, Unreadable, NotWellFormed, Refused, Damaged };
+    // was unpacked before is read. FailedCheck: a checksum does not match
+    // (message says which), yet the file was read as far as it makes sense.
+    enum class Kind { None, Unreadable, NotWellFormed, Refused, Damaged, FailedCheck };
     Kind kind = Kind::None;
     std::string message; // for the user, without the file name
     unsigned long line = 0;
     unsigned long column = 0;
     bool emptyDocument = false; // not one byte to read
     bool anyElement = false;    // an element had begun before the problem
-
+    std::optional<std::size_t> byte = std::nullopt; // where a binary file's problem is, in place of line and column
 
     explicit operator bool() const { return kind != Kind::None; }
 };

@@ -18,6 +18,10 @@ TEST(FormatTable, FilesAreKnownByTheirContent)
         std::string_view format;
     } cases[] = {
         {"PK\x03\x04rest", "KMZ"},
+        {"\x0E\x20\x54\x08\0\0\0\0.FIT\0\0"sv, "FIT"},
+        {"\x0C\x10\x54\x08\0\0\0\0.FIT"sv, "FIT"},
+        {"\x0D\x20\x54\x08\0\0\0\0.FIT\0"sv, "KML"}, // no header is 13 bytes long
+        {"SIMPLE  =                    T", "KML"}, // a FITS image
         {"<?xml version=\"1.0\"?><!-- a --><gpx version=\"1.1\">", "GPX"},
         {"\xEF\xBB\xBF<g:gpx>", "GPX"},
         {"<TrainingCenterDatabase xmlns=\"x\">", "TCX"},
@@ -33,7 +37,7 @@ TEST(FormatTable, FilesAreKnownByTheirContent)
 
 TEST(FormatTable, DroppedFilesAreKnownByTheirNames)
 {
-    for (const char* name : {"a.kml", "ride.GPX", "/x/y.Tcx", "z.kmz"})
+    for (const char* name : {"a.kml", "ride.GPX", "/x/y.Tcx", "z.kmz", "Morning Ride.FIT"})
         EXPECT_TRUE(vt::hasTrackFileName(name)) << name;
     for (const char* name : {"a.txt", "kml", "a.kml.bak", ""})
         EXPECT_FALSE(vt::hasTrackFileName(name)) << name;

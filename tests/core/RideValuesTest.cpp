@@ -13,8 +13,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -197,6 +200,17 @@ TEST(RideValues, JsonOfASectionWithoutTimesAndItsExitCodes)
     for (const char* group : {"time", "heart_rate", "cadence", "power", "temperature"})
         EXPECT_TRUE(o[group].isNull()) << group;
     EXPECT_FALSE(o["elevation"].isNull());
+
+    // A pipe is read once: the other sections' points are not known.
+    const std::string piped = testing::TempDir() + "velotrace-piped-" + std::to_string(getpid()) + ".json";
+    ASSERT_EQ(std::system(("cat " + kData + "track-three-sections.kml | " VT_BINARY " --json /dev/stdin >" + piped).c_str()), 0);
+    std::ifstream pipedFile(piped);
+    const std::string pipedText((std::istreambuf_iterator<char>(pipedFile)), std::istreambuf_iterator<char>());
+    std::remove(piped.c_str());
+    const QJsonArray listed = QJsonDocument::fromJson(QByteArray::fromStdString(pipedText)).object()["sections"].toArray();
+    ASSERT_EQ(listed.size(), 4);
+    EXPECT_EQ(listed[0].toObject()["points"].toInt(), 2);
+    EXPECT_TRUE(listed[1].toObject()["points"].isNull());
 
     const auto bad = runProgram({VT_BINARY, "--json", kData + "track-bad-longitude.kml"});
     EXPECT_EQ(bad.exitCode, 1);

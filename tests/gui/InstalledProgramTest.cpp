@@ -126,12 +126,13 @@ TEST_F(InstalledProgram, DesktopEntryMetainfoAndMimeXmlPassTheirCheckers)
     EXPECT_TRUE(lines.contains("Icon=" + appId));
     EXPECT_TRUE(lines.contains("Categories=Utility;Geography;Maps;"));
     EXPECT_TRUE(lines.contains("MimeType=application/vnd.google-earth.kml+xml;application/vnd.google-earth.kmz;"
-                               "application/gpx+xml;application/vnd.garmin.tcx+xml;"));
+                               "application/gpx+xml;application/vnd.garmin.tcx+xml;application/vnd.ant.fit;"));
 }
 
 // The system knows KML, KMZ and GPX already; TCX comes from the shipped XML,
-// by its extension and by the root element of a file without one.
-TEST_F(InstalledProgram, ShippedMimeXmlGivesTcxItsType)
+// by its extension and by the root element of a file without one, and FIT by
+// its extension and, where FITS images claim it too, by its header.
+TEST_F(InstalledProgram, ShippedMimeXmlGivesTcxAndFitTheirTypes)
 {
     QTemporaryDir data;
     const QDir packages(data.filePath(QStringLiteral("mime/packages")));
@@ -142,7 +143,12 @@ TEST_F(InstalledProgram, ShippedMimeXmlGivesTcxItsType)
 
     QFile globs(data.filePath(QStringLiteral("mime/globs2")));
     ASSERT_TRUE(globs.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(globs.readAll().contains(":application/vnd.garmin.tcx+xml:*.tcx"));
+    const QByteArray globbed = globs.readAll();
+    EXPECT_TRUE(globbed.contains(":application/vnd.garmin.tcx+xml:*.tcx"));
+    EXPECT_TRUE(globbed.contains("50:application/vnd.ant.fit:*.fit"));
+    QFile magic(data.filePath(QStringLiteral("mime/magic")));
+    ASSERT_TRUE(magic.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(magic.readAll().contains(QByteArrayLiteral("[60:application/vnd.ant.fit]\n>8=\0\4.FIT")));
     QFile roots(data.filePath(QStringLiteral("mime/XMLnamespaces")));
     ASSERT_TRUE(roots.open(QIODevice::ReadOnly));
     EXPECT_TRUE(roots.readAll().contains(

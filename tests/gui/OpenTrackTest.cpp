@@ -1,10 +1,12 @@
 #include "WindowTest.h"
 
+#include "FitWriter.h"
 #include "HeightChart.h"
 #include "NumberEdit.h"
 #include "PanelStatusBar.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -127,8 +129,8 @@ TEST_F(WindowTest, TheOpenDialogOffersEveryFormat)
 {
     TForm1& w = openWindow();
     EXPECT_EQ(w.OpenDialog1->nameFilters(),
-        (QStringList{"Tracks (*.kml *.kmz *.gpx *.tcx)", "KML (*.kml)", "KMZ (*.kmz)", "GPX (*.gpx)", "TCX (*.tcx)",
-            "TXT (*.txt)", "All Files (*)"}));
+        (QStringList{"Tracks (*.kml *.kmz *.gpx *.tcx *.fit)", "KML (*.kml)", "KMZ (*.kmz)", "GPX (*.gpx)", "TCX (*.tcx)",
+            "FIT (*.fit)", "TXT (*.txt)", "All Files (*)"}));
 }
 
 TEST_F(WindowTest, OpenProbesTheNetworkAgain)
@@ -172,6 +174,55 @@ TEST_F(WindowTest, DroppingATrackFileOpensIt)
     waitForLoad(w);
     EXPECT_EQ(w.FTrack.filePath, latin.toStdString());
     EXPECT_EQ(w.ListView1->model()->rowCount(), 2);
+}
+
+// Two sessions of a bike computer: a ride of three records, a run of two.
+void writeFit(const QString& path)
+{
+    using namespace vt::test;
+    FitWriter fit;
+    fit.define(0, 20, {{253, 4, kFitUint32}, {0, 4, kFitSint32}, {1, 4, kFitSint32}, {2, 2, kFitUint16}});
+    for (int i = 0; i < 3; ++i)
+        fit.data(0, {1100000000 + i, (1 << 29) + 1000 * i, 1 << 28, 2562 + 50 * i});
+    fit.data(0, {1100000600, 1, 1, 3000}).data(0, {1100000601, 2, 2, 3010});
+    fit.define(1, 18, {{2, 4, kFitUint32}, {5, 1, kFitEnum}, {6, 1, kFitEnum}})
+        .data(1, {1100000000, 2, 7})
+        .data(1, {1100000600, 1, 0});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(fit.file()));
+}
+
+TEST_F(WindowTest, AFitFileOpensFromTheDialogAndByDrop)
+{
+    TForm1& w = openWindow();
+    const QTemporaryDir folder;
+    const QString fit = folder.filePath("Morning ride.FIT");
+    writeFit(fit);
+    answerOpenDialog(w, fit);
+    w.ToolbarButton971->click();
+    waitForLoad(w);
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_EQ(w.ListBox1->count(), 2);
+    EXPECT_EQ(memoLines(w).at(1), "Place: cycling (road)");
+    ASSERT_EQ(w.ListView1->model()->rowCount(), 3);
+    EXPECT_EQ(cell(w, 2, 1), "32.40");
+    EXPECT_EQ(w.ListView1->model()->index(2, 0).data(Qt::UserRole + 1).toString(), "45.0001676");
+    EXPECT_EQ(w.ListView1->model()->index(2, 0).data(Qt::UserRole + 2).toString(), "22.5000000");
+    EXPECT_EQ(w.StatusBar1->panelText(2), fit);
+
+    openAndWait(w, fixture("window-two-tuples.kml"));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(fit)});
+    const QPoint at = w.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &drop);
+    waitForLoad(w);
+    EXPECT_EQ(w.ListView1->model()->rowCount(), 3);
+    EXPECT_EQ(w.StatusBar1->panelText(2), fit);
 }
 
 TEST_F(WindowTest, DraggingAnotherKindOfFileIsRefused)

@@ -1,0 +1,137 @@
+// FIT: one section per session, or one for a file without any. FIT spells no
+// numbers, so each point gets the texts FitTexts makes for the table, the
+// page and the export.
+#include "FileOpening.h"
+#include "FitDecoder.h"
+#include "FitSections.h"
+#include "FitTexts.h"
+#include "Parallel.h"
+#include "PointSink.h"
+#include "SensorValue.h"
+#include "TrackReader.h"
+
+#include <optional>
+
+namespace vt {
+namespace {
+
+// Far beyond any recording (a day at a record a second is a few MB), and
+// small enough that the points' text stays within its 32-bit offsets.
+constexpr std::size_t kLargestFit = std::size_t(1) << 30;
+
+ScanProblem problemOf(const FitActivity& activity)
+{
+    ScanProblem problem;
+    for (const FitProblem& p : activity.problems) {
+        const bool check = p.kind == FitProblem::Kind::HeaderCrc || p.kind == FitProblem::Kind::FileCrc;
+        if (!check) {
+            problem = {};
+            problem.kind = ScanProblem::Kind::NotWellFormed;
+            problem.anyElement = true;
+            problem.byte = p.offset;
+            return problem;
+        }
+        if (!problem) {
+            problem.kind = ScanProblem::Kind::FailedCheck;
+            problem.message = p.kind == FitProblem::Kind::HeaderCrc ? "the check (CRC) of a header does not match it"
+                                                                    : "its check (CRC) does not match its bytes";
+        }
+    }
+    return problem;
+}
+
+// A column's values in range, point by point of the section; the column
+// goes, as the records hold a million points and more.
+template <typename Column>
+void takeSensor(Column& column, Sensor sensor, double scale, const FitSection& section, PointColumns& columns)
+{
+    PointColumn<double>& taken = sensorColumn(columns, sensor);
+    taken.reserve(section.end - section.begin);
+    for (std::size_t i = section.begin; i < section.end && !column.empty(); ++i) {
+        const double value = column.at(i) * scale;
+        taken.add(column.has(i) && inSensorRange(sensor, value) ? std::optional(value) : std::nullopt);
+    }
+    column = {};
+}
+
+// The section's "lon,lat,alt" text, handed to the stream while it is made.
+std::string tupleText(const FitRecords& r, const FitSection& section, PointSink* stream)
+{
+    const bool streaming = stream && stream->begin();
+    std::string text;
+    for (std::size_t i = section.begin; i < section.end; ++i) {
+        const FitText lon = fitDegreesText(r.longitude[i]), lat = fitDegreesText(r.latitude[i]);
+        const FitText alt = r.altitude.has(i) ? fitAltitudeText(r.altitude.at(i)) : FitText{};
+        if (streaming)
+            stream->appendPoint(lon.view(), lat.view(), alt.view());
+        else
+            appendTuple(text, lon.view(), lat.view(), alt.view());
+    }
+    if (streaming)
+        return stream->finish(false);
+    finishTuples(text);
+    return text;
+}
+
+// The selected section's points: the text on this thread, the times and each
+// sensor beside it on threads of their own; the records' columns go as they
+// are taken.
+void takePoints(FitRecords& r, const FitSection& section, SectionCapture& capture, PointSink* stream)
+{
+    PointColumns& columns = capture.columns;
+    eachOnItsOwnThread(2 + kSensorCount, [&](std::size_t job) {
+        switch (job) {
+        case 0:
+            capture.FCoordText = tupleText(r, section, stream);
+            break;
+        case 1:
+            columns.timeMs.reserve(section.end - section.begin);
+            for (std::size_t i = section.begin; i < section.end && !r.time.empty(); ++i)
+                columns.timeMs.add(r.time.has(i) ? std::optional(r.time.at(i)) : std::nullopt);
+            r.time = {};
+            break;
+        case 2 + int(Sensor::HeartRate):
+            takeSensor(r.heartRate, Sensor::HeartRate, 1, section, columns);
+            break;
+        case 2 + int(Sensor::Cadence):
+            takeSensor(r.cadence, Sensor::Cadence, 1, section, columns);
+            break;
+        case 2 + int(Sensor::Power):
+            takeSensor(r.power, Sensor::Power, 1, section, columns);
+            break;
+        case 2 + int(Sensor::Temperature):
+            takeSensor(r.temperature, Sensor::Temperature, 1, section, columns);
+            break;
+        case 2 + int(Sensor::Speed):
+            takeSensor(r.speed, Sensor::Speed, 0.001, section, columns); // mm/s
+            break;
+        }
+    });
+}
+
+} // namespace
+
+ScanProblem readFit(const std::string& path, const std::string& bytes, SectionCapture& capture, PointSink* stream)
+{
+    capture.reset();
+    std::string read;
+    if (bytes.empty())
+        if (const int error = readWholeFile(path, read, kLargestFit))
+            return unreadableProblem(error);
+    FitActivity activity = decodeFit(bytes.empty() ? read : bytes);
+    std::string().swap(read); // the records hold all that is needed
+    const std::vector<FitSection> sections = fitSections(activity);
+    for (const FitSection& section : sections) {
+        capture.sections.push_back(int(capture.sections.size()) + 1);
+        capture.sectionNames.push_back(section.name);
+    }
+    if (capture.FSection >= 1 && capture.FSection <= int(sections.size())) {
+        const FitSection& selected = sections[std::size_t(capture.FSection - 1)];
+        takePoints(activity.records, selected, capture, stream);
+        if (!selected.name.empty())
+            capture.FPlaceName = selected.name;
+    }
+    return problemOf(activity);
+}
+
+} // namespace vt
