@@ -72,6 +72,8 @@ const std::pair<const char*, const char*> WindowMembers[] = {
     {"OpenMapTitle", "Open Map File"},
     {"MapFiles", "MBTiles maps"},
     {"Unavailable", "%1 (unavailable)"},
+    {"TilesOffline", "Map tiles: offline, showing the tiles seen before"},
+    {"TilesRefused", "Map tiles: %1 refused them (HTTP %2)"},
     {"AboutTitle", "About"},
     {"SettingsFile", "Settings file:"},
     {"HelpHint", "Help"},

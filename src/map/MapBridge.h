@@ -100,7 +100,7 @@ signals:
     // A page completed without its map; reason: what the page says went wrong.
     void mapFailed(const QString& reason);
     // Tiles cannot be had: no network, or a service refuses them.
-    void tileProblem(const QString& message);
+    void tileProblem(const QString& mapName, int httpStatus); // as TileSource::problem
     // The rider clicked the shown page's map near the route, where the row's
     // point is nearest.
     void routeClicked(int row);

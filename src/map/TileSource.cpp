@@ -78,7 +78,7 @@ void TileSource::answered(const TileMap& map, const TileAddress& address, const 
     case TileAnswer::Refused:
         if (!m_refusing.contains(map.id)) {
             m_refusing.insert(map.id);
-            emit problem(QStringLiteral("Map tiles: %1 refused them (HTTP %2)").arg(map.name).arg(answer.status));
+            emit problem(map.name, answer.status);
         }
         break;
     case TileAnswer::Unreachable:
@@ -95,7 +95,7 @@ void TileSource::reportOffline()
     if (m_offlineReported)
         return;
     m_offlineReported = true;
-    emit problem(kTilesOffline);
+    emit problem(QString(), 0);
 }
 
 } // namespace vt

@@ -48,7 +48,9 @@ public:
 signals:
     // For the status bar: no network, or a service that refuses its tiles
     // (once per service and run).
-    void problem(const QString& message);
+    // Tiles cannot be had: httpStatus is the refusing server's answer for
+    // the map named, 0 when offline (and no map is named).
+    void problem(const QString& mapName, int httpStatus);
 
 private:
     void answered(const TileMap& map, const TileAddress& address, const std::optional<CachedTile>& cached,
@@ -64,6 +66,5 @@ private:
     bool m_offlineReported = false;
 };
 
-inline const QString kTilesOffline = QStringLiteral("Map tiles: offline, showing the tiles seen before");
 
 } // namespace vt

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ranges>
 #include <vector>
 
 namespace vt {
@@ -77,8 +76,14 @@ std::size_t partitionNear(std::size_t n, std::size_t guess, Holds holds)
             lo = hi >= stride ? hi - stride : 0;
         }
     }
-    const auto between = std::views::iota(lo, hi);
-    return lo + std::size_t(std::ranges::partition_point(between, holds) - between.begin());
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (holds(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 // reachedM: for each timed point, the distance counted from the first to it.

@@ -57,8 +57,10 @@ void TForm1::createMapBridge()
         FMaps.push_back(vt::MbTilesFile(path).map());
     FMapBridge->setMap(vt::chooseMap(settings.readMapProvider(), !settings.readMapApiKey().isEmpty(), FMaps));
     connect(FMapBridge, &vt::MapBridge::mapFailed, this, &TForm1::showMapFailure);
-    connect(FMapBridge, &vt::MapBridge::tileProblem, this,
-        [this](const QString& message) { StatusBar1->setPanelText(1, message); });
+    connect(FMapBridge, &vt::MapBridge::tileProblem, this, [this](const QString& mapName, int httpStatus) {
+        StatusBar1->setPanelText(1, httpStatus == 0 ? FLanguage->text("TilesOffline")
+                                                    : FLanguage->text("TilesRefused").arg(mapName).arg(httpStatus));
+    });
     buildMapMenu();
 }
 

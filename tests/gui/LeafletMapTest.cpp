@@ -435,7 +435,7 @@ TEST_F(LeafletMap, OfflineWithNothingSeenTheRouteIsDrawnOnAnEmptyBackgroundWitho
     EXPECT_EQ(js(QStringLiteral("document.querySelectorAll('.leaflet-tile-loaded').length")), 0);
     EXPECT_TRUE(tiles.asked.isEmpty()) << tiles.asked.join(' ').toStdString();
     ASSERT_EQ(problems.size(), 1);
-    EXPECT_EQ(problems.at(0).at(0), "Map tiles: offline, showing the tiles seen before");
+    EXPECT_EQ(problems.at(0).at(1).toInt(), 0); // offline
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -485,7 +485,7 @@ TEST_F(LeafletMap, OfflineAfterABrowseTheTilesSeenBeforeAreShown)
     EXPECT_TRUE(QTest::qWaitFor(tileColoured, 5000)) << again.grab().toImage().pixelColor(700, 80).name().toStdString()
                                                      << " for " << expected.name().toStdString();
     ASSERT_FALSE(problems.isEmpty());
-    EXPECT_EQ(problems.at(0).at(0), "Map tiles: offline, showing the tiles seen before");
+    EXPECT_EQ(problems.at(0).at(1).toInt(), 0); // offline
 
     // Where nothing was seen, the empty background.
     pageOf(QStringLiteral("map.setView([-33.9, 18.4], 12, {animate: false}); true"));

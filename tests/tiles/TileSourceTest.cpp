@@ -132,7 +132,8 @@ TEST_F(TileSourceTest, ARefusingServerIsReportedOnceWithItsStatusAndTheCachedTil
         EXPECT_EQ(std::count(got.begin(), got.end(), std::optional<QByteArray>("old tile")), 1) << status;
         EXPECT_EQ(std::count(got.begin(), got.end(), std::nullopt), 2) << status;
         ASSERT_EQ(reported.size(), 1) << status;
-        EXPECT_EQ(reported.at(0).at(0).toString(), QStringLiteral("Map tiles: OpenStreetMap refused them (HTTP %1)").arg(status));
+        EXPECT_EQ(reported.at(0).at(0).toString(), QStringLiteral("OpenStreetMap"));
+        EXPECT_EQ(reported.at(0).at(1).toInt(), status);
     }
 }
 
@@ -144,7 +145,7 @@ TEST_F(TileSourceTest, OfflineOrUnreachableTheTilesSeenBeforeAreShownAndNothingE
     EXPECT_EQ(get(6, 10, 21), std::nullopt);
     EXPECT_TRUE(server.requests.isEmpty());
     ASSERT_EQ(problems.size(), 1);
-    EXPECT_EQ(problems.at(0).at(0).toString(), "Map tiles: offline, showing the tiles seen before");
+    EXPECT_EQ(problems.at(0).at(1).toInt(), 0); // offline
 
     // The probe says online, but no server answers.
     vt::TileSource unreachable([] { return true; }, cachePath(), 100 << 20);
@@ -162,7 +163,7 @@ TEST_F(TileSourceTest, OfflineOrUnreachableTheTilesSeenBeforeAreShownAndNothingE
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() == 2; }, 30000));
     EXPECT_EQ(got, (std::vector<std::optional<QByteArray>>{QByteArray("seen before"), std::nullopt}));
     ASSERT_EQ(reported.size(), 1);
-    EXPECT_EQ(reported.at(0).at(0).toString(), "Map tiles: offline, showing the tiles seen before");
+    EXPECT_EQ(reported.at(0).at(1).toInt(), 0); // offline
 }
 
 TEST_F(TileSourceTest, SlowAnswersTakeTwoConnectionsAtMostAndTilesNoLongerWantedAreNotFetched)
