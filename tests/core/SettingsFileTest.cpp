@@ -1,4 +1,6 @@
 #include "IniFile.h"
+
+#include "FileBytes.h"
 #include "SettingsFile.h"
 
 #include <QDir>
@@ -21,19 +23,6 @@ namespace {
 
 using vt::SettingsFile;
 using Settings = SettingsFile::CalculatorSettings;
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 class SettingsFileTest : public testing::Test {
 protected:

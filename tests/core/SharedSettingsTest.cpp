@@ -1,6 +1,8 @@
 // The settings file as two windows share it, and the limits that keep it
 // readable for the next start.
 #include "IniFile.h"
+
+#include "FileBytes.h"
 #include "SettingsFile.h"
 
 #include <QDir>
@@ -20,19 +22,6 @@ namespace {
 
 using vt::SettingsFile;
 using Settings = SettingsFile::CalculatorSettings;
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 std::string text(const std::optional<QString>& message) { return message ? message->toStdString() : "<written>"; }
 
