@@ -36,7 +36,9 @@ const Member<FigureTexts> FigureMembers[] = {
     {"SpeedLine", &FigureTexts::SpeedLine}, {"AverageSpeedLine", &FigureTexts::AverageSpeedLine},
     {"HeartRateLine", &FigureTexts::HeartRateLine}, {"CadenceLine", &FigureTexts::CadenceLine},
     {"PowerLine", &FigureTexts::PowerLine}, {"TemperatureLine", &FigureTexts::TemperatureLine},
-    {"AscentLine", &FigureTexts::AscentLine},
+    {"AscentLine", &FigureTexts::AscentLine}, {"StretchRowsLine", &FigureTexts::StretchRowsLine},
+    {"StretchLengthLine", &FigureTexts::StretchLengthLine}, {"StretchHeightLine", &FigureTexts::StretchHeightLine},
+    {"GradeLine", &FigureTexts::GradeLine}, {"SteepestGradeLine", &FigureTexts::SteepestGradeLine},
 };
 
 // The window's own texts; "%1", "%2" are what it fills in.

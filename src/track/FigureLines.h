@@ -19,6 +19,12 @@ struct FigureTexts {
     std::string PowerLine = "Power: average %1 W, max %2 W";
     std::string TemperatureLine = "Temperature: %1–%2 °C";
     std::string AscentLine = "Ascent: %1 m, descent: %2 m";
+    // A stretch's own lines.
+    std::string StretchRowsLine = "Stretch: rows %1–%2, %3 points";
+    std::string StretchLengthLine = "Length: %1 km, Accum: %2 m";
+    std::string StretchHeightLine = "Height: %1–%2 m";
+    std::string GradeLine = "Grade: average %1 %";
+    std::string SteepestGradeLine = "Grade: average %1 %, steepest %2 % over 100 m";
 };
 
 // How the user's locale writes numbers.

@@ -1,5 +1,7 @@
 #include "StretchLines.h"
 
+#include "FillIn.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -23,18 +25,18 @@ std::vector<std::string> stretchLines(const StretchFigures& stretch, int firstRo
     const NumberMarks& marks, std::int64_t startOffsetS)
 {
     std::vector<std::string> lines{
-        "Stretch: rows " + std::to_string(firstRow) + "–" + std::to_string(lastRow) + ", " + std::to_string(stretch.points) + " points",
-        "Length: " + fixed(stretch.lengthM / 1000, 2, marks) + " km, Accum: " + fixed(stretch.climbM, 2, marks) + " m",
+        fillIn(texts.StretchRowsLine, {std::to_string(firstRow), std::to_string(lastRow), std::to_string(stretch.points)}),
+        fillIn(texts.StretchLengthLine, {fixed(stretch.lengthM / 1000, 2, marks), fixed(stretch.climbM, 2, marks)}),
     };
     if (stretch.rows > 0)
-        lines.push_back("Height: " + fixed(stretch.minHeightM, 2, marks) + "–" + fixed(stretch.maxHeightM, 2, marks) + " m");
+        lines.push_back(fillIn(texts.StretchHeightLine, {fixed(stretch.minHeightM, 2, marks), fixed(stretch.maxHeightM, 2, marks)}));
     for (std::string& line : figureLines(stretch.figures, texts, marks, startOffsetS))
         lines.push_back(std::move(line));
     if (stretch.averageGrade) {
-        std::string grade = "Grade: average " + fixed(100 * *stretch.averageGrade, 1, marks) + " %";
-        if (stretch.steepestGrade)
-            grade += ", steepest " + fixed(100 * *stretch.steepestGrade, 1, marks) + " % over 100 m";
-        lines.push_back(grade);
+        const std::string average = fixed(100 * *stretch.averageGrade, 1, marks);
+        lines.push_back(stretch.steepestGrade
+                ? fillIn(texts.SteepestGradeLine, {average, fixed(100 * *stretch.steepestGrade, 1, marks)})
+                : fillIn(texts.GradeLine, {average}));
     }
     return lines;
 }
