@@ -170,6 +170,7 @@ def main():
         ('"Go To Max" from the first row', "BM_GoToMax/{n}/0/real_time", ""),
         ('"Go To Max" from the last row', "BM_GoToMax/{n}/1/real_time", ""),
         ("stroll tick", "BM_StrollTick/{n}/real_time", "< 1 ms"),
+        ("map click to the row selected and the views moved", "BM_MapClick/{n}/real_time", "≤ 50 ms"),
     ]:
         add(figure, {n: show_time(seconds(walked[name.format(n=n)])) for n in SIZES}, target)
         # The command alone, before the painting it causes.
@@ -206,6 +207,14 @@ def main():
     sweep = "BM_ChartMouseSweep/{n}/iterations:3/real_time"
     add("chart mouse sweep at 60 moves a second: last move shown after",
         {n: show_time(walked[sweep.format(n=n)]["lag_ms"] / 1e3) for n in SIZES}, "< 33 ms (no backlog)")
+    drag = "BM_StretchDrag/{n}/iterations:3/real_time"
+    add("chart range drag at 60 moves a second: last move shaded after",
+        {n: show_time(walked[drag.format(n=n)]["lag_ms"] / 1e3) for n in SIZES}, "< 100 ms (no backlog)")
+    # Measured at the smallest and the largest ride only.
+    stretch = "BM_LeafletStretchStep/{n}/iterations:10/manual_time"
+    add("Leaflet map: a stretch drawn over the route, to its frame (median)",
+        {n: show_time(leaflet[stretch.format(n=n)]["median_ms"] / 1e3) if stretch.format(n=n) in leaflet else "–"
+         for n in SIZES}, "≤ 100 ms")
 
     exported = google_benchmark(os.path.join(bench, "export_bench"), ".", options.repetitions, env)
     add("export (Save As CSV after the dialog)",
