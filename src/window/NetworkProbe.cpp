@@ -36,4 +36,13 @@ bool systemIsOnline()
     return anyInterfaceUp();
 }
 
+bool askOnline(const OnlineProbe& probe)
+{
+    try {
+        return probe();
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace vt

@@ -11,4 +11,7 @@ bool systemIsOnline();
 // The probe the window asks (WindowHooks).
 using OnlineProbe = std::function<bool()>;
 
+// The probe's answer; a probe that throws counts as offline.
+bool askOnline(const OnlineProbe& probe);
+
 } // namespace vt

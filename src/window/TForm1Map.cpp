@@ -6,6 +6,7 @@
 #include "MapBridge.h"
 #include "MapTemplate.h"
 #include "MbTilesFile.h"
+#include "NetworkProbe.h"
 #include "PanelStatusBar.h"
 #include "PlainToolTip.h"
 #include "SettingsFile.h"
@@ -40,13 +41,7 @@ void TForm1::createMapBridge()
 {
     const vt::SettingsFile settings(FIniPath);
     // The tiles ask while the window closes too, so the probe needs nothing of the window.
-    const auto online = [probe = FHooks.online] {
-        try {
-            return probe();
-        } catch (...) {
-            return false;
-        }
-    };
+    const auto online = [probe = FHooks.online] { return vt::askOnline(probe); };
     FMapBridge = new vt::MapBridge(WebBrowser1, online, this, tileCacheFile(FHooks),
         qint64(settings.readTileCacheMB()) << 20);
     // The built-in maps, the rider's own and the map files opened before.

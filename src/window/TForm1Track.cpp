@@ -40,11 +40,7 @@
 
 bool TForm1::CheckOnline()
 {
-    try {
-        FOnline = FHooks.online();
-    } catch (...) {
-        FOnline = false;
-    }
+    FOnline = vt::askOnline(FHooks.online);
     StatusBar1->update();
     return FOnline;
 }
