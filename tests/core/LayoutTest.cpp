@@ -49,6 +49,9 @@ TEST(Layout, EveryLibraryUsesOnlyTheFoldersListedAboveIt)
 {
     const std::vector<std::string> folders = listedFolders();
     ASSERT_FALSE(folders.empty());
+    // A folder moved or renamed leaves no line behind.
+    for (const std::string& folder : folders)
+        EXPECT_TRUE(fs::is_directory(kRoot / "src" / folder)) << "the README lists src/" << folder << ", which is gone";
     const auto rank = [&](const std::string& folder) {
         return std::find(folders.begin(), folders.end(), folder) - folders.begin();
     };
