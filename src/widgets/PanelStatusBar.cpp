@@ -1,7 +1,11 @@
 #include "PanelStatusBar.h"
 
+#include "PlainToolTip.h"
+
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 namespace vt {
 
@@ -40,6 +44,12 @@ QRect PanelStatusBar::panelRect(int panel) const
     return QStyle::visualRect(layoutDirection(), rect(), QRect(left, 0, width, height()));
 }
 
+// Inside the panel's frame, after a small margin.
+QRect PanelStatusBar::textRect(int panel) const
+{
+    return panelRect(panel).adjusted(3, 2, -3, -2);
+}
+
 QSize PanelStatusBar::sizeHint() const
 {
     int width = 0;
@@ -73,9 +83,27 @@ void PanelStatusBar::paintEvent(QPaintEvent*)
         if (m_ownerDrawn[std::size_t(i)])
             emit drawPanel(&painter, i, inside);
         else
-            painter.drawText(inside.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_texts[i]);
+            painter.drawText(textRect(i), Qt::AlignLeft | Qt::AlignVCenter, m_texts[i]);
         painter.restore();
     }
+}
+
+bool PanelStatusBar::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    for (int i = 0; i < panelCount(); ++i) {
+        if (m_ownerDrawn[std::size_t(i)] || !panelRect(i).contains(help->pos()))
+            continue;
+        if (fontMetrics().horizontalAdvance(m_texts[i]) > textRect(i).width()) {
+            QToolTip::showText(help->globalPos(), plainToolTip(m_texts[i]), this, panelRect(i));
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 } // namespace vt

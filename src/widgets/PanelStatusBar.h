@@ -7,7 +7,8 @@
 namespace vt {
 
 // A status bar of fixed-width text panels; the last one reaches the right end.
-// Owner-drawn panels are painted by whoever listens to drawPanel.
+// Owner-drawn panels are painted by whoever listens to drawPanel. A text too
+// long for its panel shows whole in the panel's tool tip.
 class PanelStatusBar : public QWidget {
     Q_OBJECT
 public:
@@ -29,8 +30,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    QRect textRect(int panel) const;
+
     std::vector<int> m_widths;
     std::vector<bool> m_ownerDrawn;
     QStringList m_texts;

@@ -3,7 +3,10 @@
 #include "PanelStatusBar.h"
 
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QImage>
+#include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -74,4 +77,24 @@ TEST_F(WindowTest, OfflineBothDrawnPanelsAreRedWithYellowText)
     EXPECT_TRUE(path.redFill);
     EXPECT_TRUE(path.yellowText);
     EXPECT_FALSE(look(*w.StatusBar1, 1).redFill) << "the middle panel draws itself";
+}
+
+TEST_F(WindowTest, APanelTextTooLongForItsPanelShowsWholeInTheToolTip)
+{
+    TForm1& w = openWindow();
+    vt::PanelStatusBar& bar = *w.StatusBar1;
+    const auto toolTipOver = [&bar](int panel) {
+        const QPoint at = bar.panelRect(panel).center();
+        QHelpEvent help(QEvent::ToolTip, at, bar.mapToGlobal(at));
+        QCoreApplication::sendEvent(&bar, &help);
+    };
+    const QString cut = "Map tiles: offline, showing the tiles seen before <b>";
+    bar.setPanelText(1, cut);
+    toolTipOver(1);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains("showing the tiles seen before &lt;b&gt;"));
+    bar.setPanelText(1, "Lng: 8.5");
+    toolTipOver(1);
+    // Qt hides a tool tip after a short delay.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
 }
