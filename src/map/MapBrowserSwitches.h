@@ -1,10 +1,13 @@
 #pragma once
+#include "WebOrigins.h"
 
 namespace vt {
 
 // Adds the Chromium switches the map pane's browser needs to the ones the
-// user set: WebRTC sends no UDP, which no request guard would see. Call it
-// before the first browser page is made.
-void addMapBrowserSwitches();
+// user set. WebRTC sends no UDP, and every connection the browser opens, its
+// TCP included, which no request guard sees, goes straight only to the
+// origins given; any other, to this machine too, goes to a proxy that is not
+// there. Call it before the first browser page is made.
+void addMapBrowserSwitches(const WebOrigins& reachable);
 
 } // namespace vt

@@ -40,28 +40,6 @@ protected:
     vt::MapBridge bridge{&view, [] { return false; }};
 };
 
-// A web server on this machine that records the first line of every request.
-class LoopbackServer : public QTcpServer {
-public:
-    LoopbackServer()
-    {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* client = nextPendingConnection()) {
-                ++connections;
-                connect(client, &QTcpSocket::readyRead, client, [this, client] {
-                    if (client->canReadLine())
-                        asked << QString::fromLatin1(client->readLine()).trimmed();
-                });
-            }
-        });
-    }
-    QString address(const char* scheme) const { return QStringLiteral("%1://127.0.0.1:%2").arg(QLatin1String(scheme)).arg(serverPort()); }
-
-    int connections = 0;
-    QStringList asked;
-};
-
 TEST_F(MapCage, OnlyTheRidersClickOnALinkOpensTheSystemBrowser)
 {
     SystemBrowser systemBrowser;
@@ -86,30 +64,46 @@ TEST_F(MapCage, OnlyTheRidersClickOnALinkOpensTheSystemBrowser)
     EXPECT_EQ(js(QStringLiteral("typeof map")), "object");
 }
 
-// A peer connection whose STUN server stands on this machine hears nothing.
-TEST_F(MapCage, APeerConnectionSendsNoUdp)
+// A peer connection whose STUN and TURN servers stand on this machine
+// reaches none of them, over UDP or TCP.
+TEST_F(MapCage, APeerConnectionReachesNoIceServer)
 {
-    QUdpSocket stun;
+    QUdpSocket stun, turnUdp;
     ASSERT_TRUE(stun.bind(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(turnUdp.bind(QHostAddress::LocalHost, 0));
+    LoopbackServer turnTcp, turnTls;
     js(QStringLiteral(R"(window.gathered = null;
-var peer = new RTCPeerConnection({iceServers: [{urls: 'stun:127.0.0.1:%1'}]});
+var peer = new RTCPeerConnection({iceServers: [{urls: 'stun:127.0.0.1:%1'},
+    {urls: ['turn:127.0.0.1:%2?transport=udp', 'turn:127.0.0.1:%3?transport=tcp', 'turns:127.0.0.1:%4?transport=tcp'],
+     username: 'rider', credential: 'secret'}]});
 var found = [];
 peer.onicecandidate = function (e) { if (e.candidate) found.push(e.candidate.candidate); else gathered = found; };
 peer.createDataChannel('probe');
 peer.createOffer().then(function (offer) { return peer.setLocalDescription(offer); });
 true)")
-           .arg(stun.localPort()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return js(QStringLiteral("gathered !== null")).toBool(); }, 20000));
-    QTest::qWait(500);
+           .arg(stun.localPort())
+           .arg(turnUdp.localPort())
+           .arg(turnTcp.serverPort())
+           .arg(turnTls.serverPort()));
+    // A server that is reached never answers, so the gathering would not end.
+    const auto reached = [&] {
+        return stun.hasPendingDatagrams() || turnUdp.hasPendingDatagrams() || turnTcp.connections > 0 || turnTls.connections > 0;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reached() || js(QStringLiteral("gathered !== null")).toBool(); }, 20000));
+    QTest::qWait(1000);
     EXPECT_FALSE(stun.hasPendingDatagrams());
-    EXPECT_EQ(js(QStringLiteral("gathered.length")), 0) << js(QStringLiteral("JSON.stringify(gathered)")).toString().toStdString();
+    EXPECT_FALSE(turnUdp.hasPendingDatagrams());
+    EXPECT_EQ(turnTcp.connections, 0);
+    EXPECT_EQ(turnTls.connections, 0);
+    EXPECT_EQ(js(QStringLiteral("JSON.stringify(gathered)")).toString().toStdString(), "[]");
 }
 
 // The guard lets a request through only to the scheme, host and port of an
 // allowed origin; here one stands on this machine in place of a tile host.
 TEST_F(MapCage, OnlyTheAllowedSchemeHostAndPortAreReached)
 {
-    LoopbackServer allowed, otherPort;
+    LoopbackServer& allowed = webStandIns().allowed;
+    LoopbackServer otherPort;
     bridge.requestGuard()->allowOnly({{QStringLiteral("http"), QStringLiteral("127.0.0.1"), allowed.serverPort()}});
     const QString urls[] = {allowed.address("http") + QStringLiteral("/allowed"), otherPort.address("http") + QStringLiteral("/other-port"),
         allowed.address("https") + QStringLiteral("/other-scheme"), allowed.address("ws") + QStringLiteral("/socket")};
@@ -120,6 +114,21 @@ TEST_F(MapCage, OnlyTheAllowedSchemeHostAndPortAreReached)
     EXPECT_EQ(allowed.asked, QStringList{QStringLiteral("GET /allowed HTTP/1.1")});
     EXPECT_EQ(allowed.connections, 1);
     EXPECT_EQ(otherPort.connections, 0);
+}
+
+// Google's hosts are still reached, straight from the browser; a name of no
+// allowed host is not, even where the guard lets it through.
+TEST_F(MapCage, OnlyGooglesHostsAreReachedByName)
+{
+    LoopbackServer& named = webStandIns().named;
+    bridge.requestGuard()->allowOnly(vt::googleMapsOrigins() << vt::WebOrigin{QStringLiteral("https"), QStringLiteral("standin.example.org")});
+    for (const char* url : {"https://standin.example.org/other", "https://standin.googleapis.com/google"})
+        js(QStringLiteral("fetch('%1', {mode: 'no-cors'}).catch(function(){}); true").arg(QLatin1String(url)));
+    // The TLS greeting names the host it is for.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named.received.contains("standin."); }, 10000));
+    QTest::qWait(1000);
+    EXPECT_TRUE(named.received.contains("standin.googleapis.com"));
+    EXPECT_FALSE(named.received.contains("standin.example.org"));
 }
 
 } // namespace
