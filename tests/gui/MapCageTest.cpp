@@ -3,7 +3,9 @@
 #include "MapRequestGuard.h"
 #include "MapTestSupport.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -35,6 +37,21 @@ protected:
     }
 
     QVariant js(const QString& script) { return evaluate(view.page(), script); }
+
+    // Starts a peer connection with these ICE servers (JSON); window.gathered
+    // holds its candidates once the gathering ends.
+    void gatherWith(const QString& iceServers)
+    {
+        js(QStringLiteral(R"(window.gathered = null;
+var peer = new RTCPeerConnection({iceServers: %1});
+var found = [];
+peer.onicecandidate = function (e) { if (e.candidate) found.push(e.candidate.candidate); else gathered = found; };
+peer.createDataChannel('probe');
+peer.createOffer().then(function (offer) { return peer.setLocalDescription(offer); });
+true)")
+               .arg(iceServers));
+    }
+    bool gatheringEnded() { return js(QStringLiteral("gathered !== null")).toBool(); }
 
     QWebEngineView view;
     vt::MapBridge bridge{&view, [] { return false; }};
@@ -72,29 +89,37 @@ TEST_F(MapCage, APeerConnectionReachesNoIceServer)
     ASSERT_TRUE(stun.bind(QHostAddress::LocalHost, 0));
     ASSERT_TRUE(turnUdp.bind(QHostAddress::LocalHost, 0));
     LoopbackServer turnTcp, turnTls;
-    js(QStringLiteral(R"(window.gathered = null;
-var peer = new RTCPeerConnection({iceServers: [{urls: 'stun:127.0.0.1:%1'},
+    gatherWith(QStringLiteral(R"([{urls: 'stun:127.0.0.1:%1'},
     {urls: ['turn:127.0.0.1:%2?transport=udp', 'turn:127.0.0.1:%3?transport=tcp', 'turns:127.0.0.1:%4?transport=tcp'],
-     username: 'rider', credential: 'secret'}]});
-var found = [];
-peer.onicecandidate = function (e) { if (e.candidate) found.push(e.candidate.candidate); else gathered = found; };
-peer.createDataChannel('probe');
-peer.createOffer().then(function (offer) { return peer.setLocalDescription(offer); });
-true)")
-           .arg(stun.localPort())
-           .arg(turnUdp.localPort())
-           .arg(turnTcp.serverPort())
-           .arg(turnTls.serverPort()));
+     username: 'rider', credential: 'secret'}])")
+                   .arg(stun.localPort())
+                   .arg(turnUdp.localPort())
+                   .arg(turnTcp.serverPort())
+                   .arg(turnTls.serverPort()));
     // A server that is reached never answers, so the gathering would not end.
     const auto reached = [&] {
         return stun.hasPendingDatagrams() || turnUdp.hasPendingDatagrams() || turnTcp.connections > 0 || turnTls.connections > 0;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return reached() || js(QStringLiteral("gathered !== null")).toBool(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reached() || gatheringEnded(); }, 20000));
     QTest::qWait(1000);
     EXPECT_FALSE(stun.hasPendingDatagrams());
     EXPECT_FALSE(turnUdp.hasPendingDatagrams());
     EXPECT_EQ(turnTcp.connections, 0);
     EXPECT_EQ(turnTls.connections, 0);
+    EXPECT_EQ(js(QStringLiteral("JSON.stringify(gathered)")).toString().toStdString(), "[]");
+}
+
+// For scripts/probe webrtc, which runs it in a network of its own and records
+// what the browser sends out: ICE servers by name and at addresses off this
+// machine (TEST-NET-1).
+TEST_F(MapCage, DISABLED_IceServersElsewhere)
+{
+    gatherWith(QStringLiteral(R"([{urls: ['stun:stun.probe.example.org:3478', 'stun:192.0.2.1:3478']},
+    {urls: ['turn:turn-udp.probe.example.org:3478?transport=udp', 'turn:turn-tcp.probe.example.org:3478?transport=tcp',
+            'turns:turn-tls.probe.example.org:443?transport=tcp', 'turn:192.0.2.2:3478?transport=udp',
+            'turn:192.0.2.3:3478?transport=tcp', 'turns:192.0.2.4:443?transport=tcp'],
+     username: 'rider', credential: 'secret'}])"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gatheringEnded(); }, 30000));
     EXPECT_EQ(js(QStringLiteral("JSON.stringify(gathered)")).toString().toStdString(), "[]");
 }
 
@@ -129,6 +154,25 @@ TEST_F(MapCage, OnlyGooglesHostsAreReachedByName)
     QTest::qWait(1000);
     EXPECT_TRUE(named.received.contains("standin.googleapis.com"));
     EXPECT_FALSE(named.received.contains("standin.example.org"));
+}
+
+// The rider's own browser switches do not open the cage: the cage's tests,
+// run again with switches that would, each in a way of its own.
+TEST(MapCageSwitches, TheRidersSwitchesDoNotOpenIt)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+        QStringLiteral(R"(--no-proxy-server --proxy-auto-detect "--proxy-pac-url=data:,function FindProxyForURL() { return 'DIRECT'; }")"
+                       R"( --proxy-server=direct:// -proxy-bypass-list=* --force-webrtc-ip-handling-policy=default --)"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=MapCage.APeerConnectionReachesNoIceServer:MapCage.OnlyGooglesHostsAreReachedByName")});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    const QByteArray output = run.readAll();
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 2 tests.")) << output.toStdString();
 }
 
 } // namespace

@@ -82,8 +82,9 @@ void addMapBrowserSwitchesWith(WebStandIns& standIns)
 {
     theStandIns = &standIns;
     const QString named = QStringLiteral("127.0.0.1:%1").arg(standIns.named.serverPort());
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-        QStringLiteral("\"--host-resolver-rules=MAP standin.googleapis.com %1,MAP standin.example.org %1\"").arg(named).toUtf8());
+    // After the rider's own switches, as the program finds them.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")
+            + QStringLiteral(" \"--host-resolver-rules=MAP standin.googleapis.com %1,MAP standin.example.org %1\"").arg(named).toUtf8());
     vt::WebOrigins reachable = vt::googleMapsOrigins();
     for (const char* scheme : {"http", "https", "ws"})
         reachable << vt::WebOrigin{QLatin1String(scheme), QStringLiteral("127.0.0.1"), standIns.allowed.serverPort()};
