@@ -111,13 +111,14 @@ TEST_F(MapCage, APeerConnectionReachesNoIceServer)
 
 // For scripts/probe webrtc, which runs it in a network of its own and records
 // what the browser sends out: ICE servers by name and at addresses off this
-// machine (TEST-NET-1).
+// machine (TEST-NET-1), and one at a name the tests map to this machine.
 TEST_F(MapCage, DISABLED_IceServersElsewhere)
 {
     gatherWith(QStringLiteral(R"([{urls: ['stun:stun.probe.example.org:3478', 'stun:192.0.2.1:3478']},
     {urls: ['turn:turn-udp.probe.example.org:3478?transport=udp', 'turn:turn-tcp.probe.example.org:3478?transport=tcp',
             'turns:turn-tls.probe.example.org:443?transport=tcp', 'turn:192.0.2.2:3478?transport=udp',
-            'turn:192.0.2.3:3478?transport=tcp', 'turns:192.0.2.4:443?transport=tcp'],
+            'turn:192.0.2.3:3478?transport=tcp', 'turns:192.0.2.4:443?transport=tcp',
+            'turn:standin.example.org:3478?transport=tcp'],
      username: 'rider', credential: 'secret'}])"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return gatheringEnded(); }, 30000));
     EXPECT_EQ(js(QStringLiteral("JSON.stringify(gathered)")).toString().toStdString(), "[]");
@@ -167,8 +168,10 @@ TEST(MapCageSwitches, TheRidersSwitchesDoNotOpenIt)
     QProcess run;
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
+    // Switches among the program's arguments too.
     run.start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=MapCage.APeerConnectionReachesNoIceServer:MapCage.OnlyGooglesHostsAreReachedByName")});
+        {QStringLiteral("--gtest_filter=MapCage.APeerConnectionReachesNoIceServer:MapCage.OnlyGooglesHostsAreReachedByName"),
+            QStringLiteral("--no-proxy-server"), QStringLiteral("--force-webrtc-ip-handling-policy=default")});
     ASSERT_TRUE(run.waitForFinished(120000));
     const QByteArray output = run.readAll();
     EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
