@@ -33,6 +33,8 @@ bool undoesTheCage(const QString& userSwitch)
 {
     if (userSwitch == QLatin1String("--"))
         return true;
+    if (!userSwitch.startsWith(QLatin1Char('-')))
+        return false;
     const QString name = userSwitch.mid(userSwitch.startsWith(QLatin1String("--")) ? 2 : 1).section(QLatin1Char('='), 0, 0);
     for (const char* ours : {"force-webrtc-ip-handling-policy", "proxy-server", "proxy-bypass-list", "proxy-pac-url",
              "proxy-auto-detect", "no-proxy-server"})

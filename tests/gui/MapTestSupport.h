@@ -60,11 +60,11 @@ public:
     QByteArray received;
 };
 
-// The stand-ins the map browser may reach on this machine, listening before
-// it starts: it reaches "allowed" over http, https and ws as if it were an
-// allowed host, and finds "named" at standin.googleapis.com (one of Google's
-// hosts) and at standin.example.org (no allowed host). Any other address of
-// this machine is a dead end to the browser.
+// The map browser's stand-ins on this machine, listening before it starts:
+// it reaches "allowed" over http, https and ws as if it were an allowed host,
+// and its name lookups find "named" at standin.googleapis.com (one of
+// Google's hosts) and at standin.example.org (no allowed host). Any other
+// address of this machine is a dead end to the browser.
 struct WebStandIns {
     LoopbackServer allowed;
     LoopbackServer named;
