@@ -17,7 +17,7 @@ extern "C" __attribute__((visibility("default"))) int velotraceWindowMain(int ar
 {
     // The embedded browser shares its OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    vt::addMapBrowserSwitches();
+    vt::addMapBrowserSwitches(vt::googleMapsOrigins());
     vt::registerMapPageScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velotrace"));

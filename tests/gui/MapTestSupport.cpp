@@ -2,6 +2,7 @@
 
 #include "LeafletPage.h"
 #include "MapBridge.h"
+#include "MapBrowserSwitches.h"
 #include "RouteData.h"
 #include "MapPage.h"
 #include "MapTemplate.h"
@@ -12,12 +13,15 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -39,6 +43,52 @@ void registerFakeMapsScheme()
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+LoopbackServer::LoopbackServer()
+{
+    listen(QHostAddress::LocalHost, 0);
+    connect(this, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* client = nextPendingConnection()) {
+            ++connections;
+            auto heard = std::make_shared<QByteArray>();
+            connect(client, &QTcpSocket::readyRead, client, [this, client, heard] {
+                const QByteArray bytes = client->readAll();
+                received += bytes;
+                const bool lineBefore = heard->contains('\n');
+                *heard += bytes;
+                if (!lineBefore && heard->contains('\n'))
+                    asked << QString::fromLatin1(heard->left(heard->indexOf('\n'))).trimmed();
+            });
+        }
+    });
+}
+
+QString LoopbackServer::address(const char* scheme) const
+{
+    return QStringLiteral("%1://127.0.0.1:%2").arg(QLatin1String(scheme)).arg(serverPort());
+}
+
+namespace {
+WebStandIns* theStandIns = nullptr;
+}
+
+WebStandIns& webStandIns()
+{
+    return *theStandIns;
+}
+
+void addMapBrowserSwitchesWith(WebStandIns& standIns)
+{
+    theStandIns = &standIns;
+    const QString named = QStringLiteral("127.0.0.1:%1").arg(standIns.named.serverPort());
+    // After the rider's own switches, as the program finds them.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")
+            + QStringLiteral(" \"--host-resolver-rules=MAP standin.googleapis.com %1,MAP standin.example.org %1\"").arg(named).toUtf8());
+    vt::WebOrigins reachable = vt::googleMapsOrigins();
+    for (const char* scheme : {"http", "https", "ws"})
+        reachable << vt::WebOrigin{QLatin1String(scheme), QStringLiteral("127.0.0.1"), standIns.allowed.serverPort()};
+    vt::addMapBrowserSwitches(reachable);
 }
 
 FakeMapsServer::FakeMapsServer(QWebEngineProfile* profile, const QString& run)

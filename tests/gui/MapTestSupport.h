@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QStringList>
+#include <QTcpServer>
 #include <QUrl>
 #include <QVariant>
 #include <QWebEngineUrlRequestInterceptor>
@@ -46,6 +47,35 @@ private:
     QWebEngineProfile* m_profile;
     Script* m_script;
 };
+
+// A web server on this machine that records what it was sent.
+class LoopbackServer : public QTcpServer {
+public:
+    LoopbackServer();
+    QString address(const char* scheme) const;
+
+    int connections = 0;
+    // The first line of each request, and every byte of every connection.
+    QStringList asked;
+    QByteArray received;
+};
+
+// The map browser's stand-ins on this machine, listening before it starts:
+// it reaches "allowed" over http, https and ws as if it were an allowed host,
+// and its name lookups find "named" at standin.googleapis.com (one of
+// Google's hosts) and at standin.example.org (no allowed host). Any other
+// address of this machine is a dead end to the browser.
+struct WebStandIns {
+    LoopbackServer allowed;
+    LoopbackServer named;
+};
+
+// Adds the program's browser switches, with these stand-ins; call once the
+// QApplication is made, before the first page.
+void addMapBrowserSwitchesWith(WebStandIns& standIns);
+
+// The stand-ins given to addMapBrowserSwitchesWith.
+WebStandIns& webStandIns();
 
 // Records the addresses handed to the system browser (QDesktopServices) while
 // it lives, in place of opening them.

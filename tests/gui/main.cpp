@@ -1,4 +1,3 @@
-#include "MapBrowserSwitches.h"
 #include "MapPageScheme.h"
 #include "MapTestSupport.h"
 
@@ -11,10 +10,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    vt::addMapBrowserSwitches();
     vt::registerMapPageScheme();
     registerFakeMapsScheme();
     QApplication app(argc, argv);
+    WebStandIns standIns;
+    addMapBrowserSwitchesWith(standIns);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

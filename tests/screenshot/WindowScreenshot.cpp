@@ -25,7 +25,7 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    vt::addMapBrowserSwitches();
+    vt::addMapBrowserSwitches(vt::googleMapsOrigins());
     vt::registerMapPageScheme();
     const bool localTiles = qEnvironmentVariableIntValue("VT_LOCAL_TILES") == 1;
     QApplication app(argc, argv);
