@@ -131,7 +131,10 @@ TEST_F(ReadableWindow, TheCalculatorsWidgetsDoNotOverlap)
         SCOPED_TRACE(w.Language1->actions().at(language)->text().toStdString());
         for (const char* result : {"0", "19428978000000000000000000.00"}) {
             panel.Label8->setText(QString::fromLatin1(result));
-            QTest::qWait(50); // the new size climbs one layout level per turn of the loop
+            // The new size climbs one layout level per layout request; the
+            // window is a few levels deep.
+            for (int level = 0; level < 12; ++level)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QList<QWidget*> parts;
             for (QWidget* child : panel.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                 if (child->isVisible())
