@@ -57,32 +57,59 @@ void takeSensor(Column& column, Sensor sensor, double scale, const FitSection& s
 // The section's "lon,lat,alt" text, handed to the stream while it is made.
 std::string tupleText(const FitRecords& r, const FitSection& section, PointSink* stream)
 {
-    const bool streaming = stream && stream->begin();
     std::string text;
     for (std::size_t i = section.begin; i < section.end; ++i) {
         const FitText lon = fitDegreesText(r.longitude[i]), lat = fitDegreesText(r.latitude[i]);
         const FitText alt = r.altitude.has(i) ? fitAltitudeText(r.altitude.at(i)) : FitText{};
-        if (streaming)
+        if (stream)
             stream->appendPoint(lon.view(), lat.view(), alt.view());
         else
             appendTuple(text, lon.view(), lat.view(), alt.view());
     }
-    if (streaming)
+    if (stream)
         return stream->finish(false);
     finishTuples(text);
     return text;
 }
 
-// The selected section's points: the text on this thread, the times and each
-// sensor beside it on threads of their own; the records' columns go as they
-// are taken.
+// The section's points as the numbers their texts read as, on all cores.
+PointNumberColumns pointNumbers(const FitRecords& r, const FitSection& section)
+{
+    const std::size_t n = section.end - section.begin;
+    PointNumberColumns numbers;
+    numbers.longitude.resize(n);
+    numbers.latitude.resize(n);
+    numbers.altitude.resize(n);
+    parallelFor(n, coreCount(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::size_t record = section.begin + i;
+            numbers.longitude[i] = fitDegreesAsText(r.longitude[record]);
+            numbers.latitude[i] = fitDegreesAsText(r.latitude[record]);
+            numbers.altitude[i] = r.altitude.has(record) ? fitAltitudeMetres(r.altitude.at(record)) : 0;
+        }
+    });
+    return numbers;
+}
+
+// The selected section's points: the text, or the numbers for a stream that
+// keeps no texts, on this thread, the times and each sensor beside it on
+// threads of their own unless the stream keeps no columns; the records'
+// columns go as they are taken.
 void takePoints(FitRecords& r, const FitSection& section, SectionCapture& capture, PointSink* stream)
 {
+    if (stream && !stream->begin())
+        stream = nullptr;
+    const bool numbers = stream && !stream->keepsTexts();
     PointColumns& columns = capture.columns;
-    eachOnItsOwnThread(2 + kSensorCount, [&](std::size_t job) {
+    eachOnItsOwnThread(stream && !stream->keepsColumns() ? 1 : 2 + kSensorCount, [&](std::size_t job) {
         switch (job) {
         case 0:
-            capture.FCoordText = tupleText(r, section, stream);
+            if (numbers) {
+                stream->appendPoints(pointNumbers(r, section));
+                capture.FCoordText = stream->finish(false);
+            } else {
+                capture.FCoordText = tupleText(r, section, stream);
+            }
             break;
         case 1:
             columns.timeMs.reserve(section.end - section.begin);

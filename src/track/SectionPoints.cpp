@@ -30,17 +30,27 @@ std::vector<T> dense(const PointColumn<T>& column, std::size_t points, T none)
 
 } // namespace
 
-SectionPoints::SectionPoints(const SectionCapture& capture)
+SectionPoints::SectionPoints(const SectionCapture& capture, const TrackAnalysis& analysis)
 {
-    TupleSplitter splitter(capture.FCoordText);
-    TupleTexts tuple;
-    while (splitter.next(tuple)) {
-        const ReadNumbers& read = tuple.numbers;
-        longitude_.push_back(read.valid ? read.value(0) : numberOr(tuple.lon, NAN));
-        latitude_.push_back(read.valid ? read.value(1) : numberOr(tuple.lat, NAN));
-        const double h = read.valid ? read.value(2) : numberOr(tuple.alt, 0);
-        altitude_.push_back(h);
-        hasRow_.push_back(h > 0);
+    const PointNumberColumns& kept = analysis.points;
+    if (!analysis.error && kept.size() == analysis.tupleCount) {
+        longitude_ = kept.longitude;
+        latitude_ = kept.latitude;
+        altitude_ = kept.altitude;
+        hasRow_.reserve(kept.size());
+        for (const double h : altitude_)
+            hasRow_.push_back(h > 0);
+    } else {
+        TupleSplitter splitter(capture.FCoordText);
+        TupleTexts tuple;
+        while (splitter.next(tuple)) {
+            const ReadNumbers& read = tuple.numbers;
+            longitude_.push_back(read.valid ? read.value(0) : numberOr(tuple.lon, NAN));
+            latitude_.push_back(read.valid ? read.value(1) : numberOr(tuple.lat, NAN));
+            const double h = read.valid ? read.value(2) : numberOr(tuple.alt, 0);
+            altitude_.push_back(h);
+            hasRow_.push_back(h > 0);
+        }
     }
     const PointColumns& c = capture.columns;
     const std::size_t n = size();

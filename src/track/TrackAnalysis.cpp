@@ -42,6 +42,31 @@ private:
     TupleSplitter splitter_;
 };
 
+// The step to each point from the one before (0 for the first), on all
+// cores: reduced latitudes and distances in groups from the stack, as the
+// text's tuples get them.
+std::vector<double> stepDistances(const PointNumberColumns& points, unsigned cores, VectorUnit unit)
+{
+    constexpr std::size_t kGroup = 64;
+    std::vector<double> distances(points.size());
+    parallelFor(points.size(), cores, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t first = begin; first < end; first += kGroup) {
+            // The group's points and the one before it, where there is one.
+            const std::size_t from = first == 0 ? 0 : first - 1, to = std::min(end, first + kGroup);
+            ReducedLatitude reduced[kGroup + 1];
+            reducedLatitudes(points.latitude.data() + from, to - from, reduced, unit);
+            SegmentEnds segments[kGroup];
+            const std::size_t steps = to - first - (first == 0);
+            for (std::size_t s = 0; s < steps; ++s) {
+                const std::size_t at = to - steps + s;
+                segments[s] = {reduced[at - 1 - from], points.longitude[at - 1], reduced[at - from], points.longitude[at]};
+            }
+            vincentyDistances(segments, steps, distances.data() + (to - steps), unit);
+        }
+    });
+    return distances;
+}
+
 class Analyser {
 public:
     Analyser(const char* text, double resolution, const AnalysisOptions& options)
@@ -68,6 +93,16 @@ public:
             }
             more = analyseBlock(tuples);
         }
+        return std::move(result_);
+    }
+
+    TrackAnalysis run(PointNumberColumns points)
+    {
+        const std::vector<double> distances = stepDistances(points, cores_, options_.vectors);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            accumulate(points.altitude[i], distances[i], {});
+        if (options_.keepPoints)
+            result_.points = std::move(points);
         return std::move(result_);
     }
 
@@ -152,18 +187,28 @@ private:
 
     void accumulate(const Tuple& t)
     {
+        const CoordinatePair pair{spanOf(t.texts.lat, text_), spanOf(t.texts.lon, text_)};
+        if (options_.keepPairs)
+            result_.pairs.push_back(pair);
+        if (options_.keepPoints) {
+            result_.points.longitude.push_back(*t.lon);
+            result_.points.latitude.push_back(*t.lat);
+            result_.points.altitude.push_back(t.height);
+        }
+        prevReduced_ = t.reduced;
+        prevLon_ = *t.lon;
+        accumulate(t.height, t.distance, pair);
+    }
+
+    // distance: of the step from the point before; not read for the first.
+    void accumulate(double h, double d, const CoordinatePair& pair)
+    {
         TrackAnalysis& r = result_;
-        const double h = t.height;
         if (h > 0 && h < r.FMinHeight)
             r.FMinHeight = h;
         if (h >= r.FMaxHeight)
             r.FMaxHeight = h;
         ++r.tupleCount;
-        const CoordinatePair pair{spanOf(t.texts.lat, text_), spanOf(t.texts.lon, text_)};
-        if (options_.keepPairs)
-            r.pairs.push_back(pair);
-        prevReduced_ = t.reduced;
-        prevLon_ = *t.lon;
         if (!havePrevious_) {
             havePrevious_ = true;
             prevHeight_ = h;
@@ -172,7 +217,6 @@ private:
             return;
         }
 
-        double d = t.distance;
         if (d > 1000) {
             ++r.leftOutSteps;
             r.leftOutMetres += d;
@@ -257,6 +301,13 @@ TrackAnalysis analyseTrack(std::string_view coordText, double resolution, const 
 {
     CompleteTuples tuples(coordText);
     return Analyser(coordText.data(), resolution, options).run(tuples);
+}
+
+TrackAnalysis analysePoints(PointNumberColumns points, double resolution, const AnalysisOptions& options)
+{
+    AnalysisOptions numbersOnly = options;
+    numbersOnly.keepRows = numbersOnly.keepPairs = false;
+    return Analyser(nullptr, resolution, numbersOnly).run(std::move(points));
 }
 
 std::optional<TrackAnalysis> analyseGrowingTrack(GrowingText& coordText, double resolution, const AnalysisOptions& options)
