@@ -192,9 +192,10 @@ class FileReader {
 public:
     enum class End { Whole, Partial, Bad };
 
-    FileReader(const unsigned char* bytes, FitActivity& activity)
+    FileReader(const unsigned char* bytes, FitActivity& activity, bool sensors)
         : bytes_(bytes)
         , activity_(activity)
+        , sensors_(sensors)
     {
     }
 
@@ -330,14 +331,16 @@ private:
         if (i == r.latitude.capacity()) {
             // Room for the rest of the file as such records: a ride takes one allocation, not twenty.
             const std::size_t room = std::max(2 * i, i + 1 + later);
-            r.latitude.reserve(room);
-            r.longitude.reserve(room);
+            reserveOnHugePages(r.latitude, room);
+            reserveOnHugePages(r.longitude, room);
         }
         const std::size_t room = r.latitude.capacity();
         r.latitude.push_back(std::int32_t(lat));
         r.longitude.push_back(std::int32_t(lon));
         r.time.add(i, time != kNone ? time * 1000 + kFitEpochMs : kNoFitTime, room);
         put(r.altitude, i, either(field(EnhancedAltitude), field(Altitude)), room);
+        if (!sensors_)
+            return;
         put(r.heartRate, i, field(HeartRate), room);
         put(r.cadence, i, field(Cadence), room);
         put(r.power, i, field(Power), room);
@@ -353,6 +356,7 @@ private:
 
     const unsigned char* bytes_;
     FitActivity& activity_;
+    bool sensors_;
     std::array<Definition, 16> definitions_{};
     std::int64_t lastTime_ = kNone; // seconds since the FIT epoch
 };
@@ -391,12 +395,12 @@ std::future<std::uint16_t> checkBeside(std::string_view bytes)
 
 bool looksLikeFit(std::string_view bytes) { return headerAt(bytes, 0).has_value(); }
 
-FitActivity decodeFit(std::string_view bytes)
+FitActivity decodeFit(std::string_view bytes, bool sensors)
 {
     using Problem = FitProblem::Kind;
     FitActivity activity;
     const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
-    FileReader reader(u, activity);
+    FileReader reader(u, activity, sensors);
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::optional<Header> header = headerAt(bytes, at);

@@ -18,7 +18,9 @@ bool looksLikeFit(std::string_view bytes);
 // when its definition has a start_time of four bytes, so that no file makes
 // more than a few bytes of sessions out of each of its bytes.
 // Never reads outside `bytes`, takes time linear in their size, and keeps
-// what came before a problem.
-FitActivity decodeFit(std::string_view bytes);
+// what came before a problem. Without `sensors` the records' heart rate,
+// cadence, power, temperature and speed are not read (their columns stay
+// empty).
+FitActivity decodeFit(std::string_view bytes, bool sensors = true);
 
 } // namespace vt

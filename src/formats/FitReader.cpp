@@ -5,6 +5,7 @@
 #include "FitDecoder.h"
 #include "FitSections.h"
 #include "FitTexts.h"
+#include "HugePages.h"
 #include "Parallel.h"
 #include "PointSink.h"
 #include "SensorValue.h"
@@ -77,9 +78,10 @@ PointNumberColumns pointNumbers(const FitRecords& r, const FitSection& section)
 {
     const std::size_t n = section.end - section.begin;
     PointNumberColumns numbers;
-    numbers.longitude.resize(n);
-    numbers.latitude.resize(n);
-    numbers.altitude.resize(n);
+    for (std::vector<double>* column : {&numbers.longitude, &numbers.latitude, &numbers.altitude}) {
+        reserveOnHugePages(*column, n);
+        column->resize(n);
+    }
     parallelFor(n, coreCount(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             const std::size_t record = section.begin + i;
@@ -145,7 +147,7 @@ ScanProblem readFit(const std::string& path, const std::string& bytes, SectionCa
     if (bytes.empty())
         if (const int error = readWholeFile(path, read, kLargestFit))
             return unreadableProblem(error);
-    FitActivity activity = decodeFit(bytes.empty() ? read : bytes);
+    FitActivity activity = decodeFit(bytes.empty() ? read : bytes, !stream || stream->keepsColumns());
     std::string().swap(read); // the records hold all that is needed
     const std::vector<FitSection> sections = fitSections(activity);
     for (const FitSection& section : sections) {

@@ -1,6 +1,7 @@
 #include "TrackAnalysis.h"
 
 #include "GrowingTuples.h"
+#include "HugePages.h"
 #include "NumberRule.h"
 #include "Parallel.h"
 #include "TupleSplitter.h"
@@ -48,7 +49,9 @@ private:
 std::vector<double> stepDistances(const PointNumberColumns& points, unsigned cores, VectorUnit unit)
 {
     constexpr std::size_t kGroup = 64;
-    std::vector<double> distances(points.size());
+    std::vector<double> distances;
+    reserveOnHugePages(distances, points.size());
+    distances.resize(points.size());
     parallelFor(points.size(), cores, [&](std::size_t begin, std::size_t end) {
         for (std::size_t first = begin; first < end; first += kGroup) {
             // The group's points and the one before it, where there is one.
