@@ -1,6 +1,8 @@
 #pragma once
 #include "FitActivity.h"
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace vt {
@@ -20,7 +22,10 @@ bool looksLikeFit(std::string_view bytes);
 // Never reads outside `bytes`, takes time linear in their size, and keeps
 // what came before a problem. Without `sensors` the records' heart rate,
 // cadence, power, temperature and speed are not read (their columns stay
-// empty).
-FitActivity decodeFit(std::string_view bytes, bool sensors = true);
+// empty). Bytes still being read: `ready(n)` waits until at least the first
+// n are in, or will never be, and gives how many are; the decoding stops as
+// if cut where they end.
+using FitBytesReady = std::function<std::size_t(std::size_t n)>;
+FitActivity decodeFit(std::string_view bytes, bool sensors = true, const FitBytesReady& ready = {});
 
 } // namespace vt

@@ -1,6 +1,7 @@
 // FIT: one section per session, or one for a file without any. FIT spells no
 // numbers, so each point gets the texts FitTexts makes for the table, the
 // page and the export.
+#include "BackgroundRead.h"
 #include "FileOpening.h"
 #include "FitDecoder.h"
 #include "FitSections.h"
@@ -12,6 +13,10 @@
 #include "TrackReader.h"
 
 #include <optional>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vt {
 namespace {
@@ -138,17 +143,47 @@ void takePoints(FitRecords& r, const FitSection& section, SectionCapture& captur
     });
 }
 
+// A regular file decoded while it is still being read, as the decoding is
+// the longer; nothing when it is none, or when it was not read whole as it
+// was when opened (then it is read again as any file is).
+std::optional<FitActivity> decodeWhileReading(const std::string& path, bool sensors, int& error)
+{
+    const int fd = openWithoutWaiting(path);
+    struct stat status;
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || std::size_t(status.st_size) > kLargestFit) {
+        if (fd >= 0)
+            ::close(fd);
+        return std::nullopt;
+    }
+    try {
+        BackgroundRead read(fd, std::size_t(status.st_size));
+        FitActivity activity = decodeFit(read.room(), sensors, [&read](std::size_t n) { return read.ready(n); });
+        bool whole = false;
+        error = read.finish(whole);
+        return whole ? std::optional(std::move(activity)) : std::nullopt;
+    } catch (const std::system_error&) { // no thread to be had
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 ScanProblem readFit(const std::string& path, const std::string& bytes, SectionCapture& capture, PointSink* stream)
 {
     capture.reset();
-    std::string read;
-    if (bytes.empty())
-        if (const int error = readWholeFile(path, read, kLargestFit))
-            return unreadableProblem(error);
-    FitActivity activity = decodeFit(bytes.empty() ? read : bytes, !stream || stream->keepsColumns());
-    std::string().swap(read); // the records hold all that is needed
+    const bool sensors = !stream || stream->keepsColumns();
+    int error = 0;
+    std::optional<FitActivity> decoded = bytes.empty() ? decodeWhileReading(path, sensors, error) : std::nullopt;
+    if (error)
+        return unreadableProblem(error);
+    if (!decoded) {
+        std::string read;
+        if (bytes.empty())
+            if (const int error = readWholeFile(path, read, kLargestFit))
+                return unreadableProblem(error);
+        decoded = decodeFit(bytes.empty() ? read : bytes, sensors);
+    } // the records hold all that is needed
+    FitActivity& activity = *decoded;
     const std::vector<FitSection> sections = fitSections(activity);
     for (const FitSection& section : sections) {
         capture.sections.push_back(int(capture.sections.size()) + 1);
