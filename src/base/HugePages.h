@@ -10,8 +10,8 @@ namespace vt {
 void adviseHugePages(void* data, std::size_t size);
 
 // Room for `count` values, advised before any of it is touched.
-template <class T>
-void reserveOnHugePages(std::vector<T>& values, std::size_t count)
+template <class T, class Allocator>
+void reserveOnHugePages(std::vector<T, Allocator>& values, std::size_t count)
 {
     values.reserve(count);
     adviseHugePages(values.data(), values.capacity() * sizeof(T));

@@ -83,7 +83,7 @@ PointNumberColumns pointNumbers(const FitRecords& r, const FitSection& section)
 {
     const std::size_t n = section.end - section.begin;
     PointNumberColumns numbers;
-    for (std::vector<double>* column : {&numbers.longitude, &numbers.latitude, &numbers.altitude}) {
+    for (UninitialisedVector<double>* column : {&numbers.longitude, &numbers.latitude, &numbers.altitude}) {
         reserveOnHugePages(*column, n);
         column->resize(n);
     }

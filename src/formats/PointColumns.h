@@ -1,4 +1,6 @@
 #pragma once
+#include "UninitialisedVector.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -65,7 +67,7 @@ private:
 
 // Each point's position as numbers, in file order.
 struct PointNumberColumns {
-    std::vector<double> longitude, latitude, altitude; // degrees, degrees, metres (none: 0)
+    UninitialisedVector<double> longitude, latitude, altitude; // degrees, degrees, metres (none: 0)
     std::size_t size() const { return longitude.size(); }
 };
 

@@ -34,9 +34,9 @@ SectionPoints::SectionPoints(const SectionCapture& capture, const TrackAnalysis&
 {
     const PointNumberColumns& kept = analysis.points;
     if (!analysis.error && kept.size() == analysis.tupleCount) {
-        longitude_ = kept.longitude;
-        latitude_ = kept.latitude;
-        altitude_ = kept.altitude;
+        longitude_.assign(kept.longitude.begin(), kept.longitude.end());
+        latitude_.assign(kept.latitude.begin(), kept.latitude.end());
+        altitude_.assign(kept.altitude.begin(), kept.altitude.end());
         hasRow_.reserve(kept.size());
         for (const double h : altitude_)
             hasRow_.push_back(h > 0);

@@ -74,7 +74,7 @@ void StreamedAnalysis::appendPoints(PointNumberColumns&& points)
         numbers_ = std::move(points);
         return;
     }
-    const auto append = [](std::vector<double>& to, const std::vector<double>& from) { to.insert(to.end(), from.begin(), from.end()); };
+    const auto append = [](auto& to, const auto& from) { to.insert(to.end(), from.begin(), from.end()); };
     append(numbers_.longitude, points.longitude);
     append(numbers_.latitude, points.latitude);
     append(numbers_.altitude, points.altitude);

@@ -46,12 +46,14 @@ private:
 // The step to each point from the one before (0 for the first), on all
 // cores: reduced latitudes and distances in groups from the stack, as the
 // text's tuples get them.
-std::vector<double> stepDistances(const PointNumberColumns& points, unsigned cores, VectorUnit unit)
+UninitialisedVector<double> stepDistances(const PointNumberColumns& points, unsigned cores, VectorUnit unit)
 {
     constexpr std::size_t kGroup = 64;
-    std::vector<double> distances;
+    UninitialisedVector<double> distances;
     reserveOnHugePages(distances, points.size());
     distances.resize(points.size());
+    if (!distances.empty())
+        distances[0] = 0;
     parallelFor(points.size(), cores, [&](std::size_t begin, std::size_t end) {
         for (std::size_t first = begin; first < end; first += kGroup) {
             // The group's points and the one before it, where there is one.
@@ -101,7 +103,7 @@ public:
 
     TrackAnalysis run(PointNumberColumns points)
     {
-        const std::vector<double> distances = stepDistances(points, cores_, options_.vectors);
+        const UninitialisedVector<double> distances = stepDistances(points, cores_, options_.vectors);
         for (std::size_t i = 0; i < points.size(); ++i)
             accumulate(points.altitude[i], distances[i], {});
         if (options_.keepPoints)
