@@ -33,7 +33,7 @@ std::vector<SectionListing> sectionListing(const Track& track, std::size_t selec
 
 } // namespace
 
-FiguresReport trackReport(const Track& track, double resolution, std::optional<PointRange> range)
+FiguresReport trackReport(Track& track, double resolution, std::optional<PointRange> range)
 {
     const SectionPoints points(track.capture, track.analysis);
     const TrackAnalysis& a = track.analysis;

@@ -28,7 +28,7 @@ public:
     void appendText(std::string_view piece) override;
     void appendPoint(std::string_view lon, std::string_view lat, std::string_view alt) override;
     bool keepsTexts() const override { return options_.keepRows || options_.keepPairs; }
-    bool keepsColumns() const override { return options_.keepPoints; }
+    bool keepsColumns() const override { return options_.keepColumns; }
     void appendPoints(PointNumberColumns&& points) override;
     std::string finish(bool cut) override;
     void abandon() override;

@@ -106,8 +106,7 @@ public:
         const UninitialisedVector<double> distances = stepDistances(points, cores_, options_.vectors);
         for (std::size_t i = 0; i < points.size(); ++i)
             accumulate(points.altitude[i], distances[i], {});
-        if (options_.keepPoints)
-            result_.points = std::move(points);
+        result_.points = std::move(points);
         return std::move(result_);
     }
 
@@ -195,11 +194,6 @@ private:
         const CoordinatePair pair{spanOf(t.texts.lat, text_), spanOf(t.texts.lon, text_)};
         if (options_.keepPairs)
             result_.pairs.push_back(pair);
-        if (options_.keepPoints) {
-            result_.points.longitude.push_back(*t.lon);
-            result_.points.latitude.push_back(*t.lat);
-            result_.points.altitude.push_back(t.height);
-        }
         prevReduced_ = t.reduced;
         prevLon_ = *t.lon;
         accumulate(t.height, t.distance, pair);

@@ -35,7 +35,9 @@ struct TrackAnalysis {
     std::vector<PointRow> rows;
     std::vector<CoordinatePair> pairs;       // every tuple, in file order, for the map page
     std::size_t tupleCount = 0;              // tuples read (pairs.size() when kept)
-    PointNumberColumns points;               // every tuple's numbers, when kept
+    // The points' numbers where a reader handed them as numbers, with no text
+    // to read them from again.
+    PointNumberColumns points;
 
     // "'%s' is not a valid floating point value" when a longitude or latitude
     // is no number; the tuples before it stay analysed.
@@ -45,7 +47,7 @@ struct TrackAnalysis {
 struct AnalysisOptions {
     bool keepRows = true;   // rows, for the table and the chart
     bool keepPairs = true;  // coordinate pairs, for the map page
-    bool keepPoints = true; // every point's numbers and the file's columns beside them, for the ride's figures
+    bool keepColumns = true; // the file's columns beside the points (times, sensors), for the ride's figures
     unsigned cores = 0;     // threads to work on; 0: one per core
     VectorUnit vectors = bestVectorUnit(); // one the processor has
 };

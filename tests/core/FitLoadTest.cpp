@@ -202,10 +202,10 @@ TEST(FitLoad, WhatALoadKeepsIsAllThatIsMadeAndTheFiguresStay)
             w.data(0, {kStart + i, lat, lon, 3000 + (i % 40) * 3, 120, 80, 100, 20, 4000});
     }
     const std::string path = writeFit(w.file());
-    const auto loaded = [&path](bool keepPoints) {
+    const auto loaded = [&path](bool keepColumns) {
         vt::Track track;
         track.capture.FSection = 1;
-        track.load(path, 1.5, {false, false, keepPoints});
+        track.load(path, 1.5, {false, false, keepColumns});
         return track;
     };
     vt::Track whole;
@@ -215,7 +215,7 @@ TEST(FitLoad, WhatALoadKeepsIsAllThatIsMadeAndTheFiguresStay)
     ASSERT_EQ(whole.analysis.tupleCount, 9000u);
     const vt::SectionPoints wholePoints(whole.capture, whole.analysis);
 
-    const vt::Track summary = loaded(false), json = loaded(true);
+    vt::Track summary = loaded(false), json = loaded(true);
     for (const vt::Track* t : {&summary, &json}) {
         EXPECT_EQ(t->capture.FCoordText, "");
         EXPECT_EQ(t->analysis.tupleCount, whole.analysis.tupleCount);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -210,16 +211,18 @@ TEST(TrackAnalysis, PointsGivenAsNumbersGiveTheFiguresOfTheirText)
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 60));
         const vt::TrackAnalysis fromText = vt::analyseTrack(text, 1.5);
-        ASSERT_EQ(fromText.points.size(), fromText.tupleCount);
-        std::size_t i = 0;
-        for (const vt::CoordinatePair& pair : fromText.pairs) {
-            EXPECT_EQ(fromText.points.latitude[i], vt::parseNumber(pair.lat.in(text)));
-            EXPECT_EQ(fromText.points.longitude[i++], vt::parseNumber(pair.lng.in(text)));
+        vt::PointNumberColumns numbers;
+        std::istringstream tuples(text);
+        for (std::string tuple; tuples >> tuple;) {
+            const auto comma = tuple.find(','), second = tuple.find(',', comma + 1);
+            numbers.longitude.push_back(*vt::parseNumber(tuple.substr(0, comma)));
+            numbers.latitude.push_back(*vt::parseNumber(tuple.substr(comma + 1, second - comma - 1)));
+            numbers.altitude.push_back(*vt::parseNumber(tuple.substr(second + 1)));
         }
         for (const unsigned cores : {1u, 0u}) {
             vt::AnalysisOptions options;
             options.cores = cores;
-            const vt::TrackAnalysis fromNumbers = vt::analysePoints(fromText.points, 1.5, options);
+            const vt::TrackAnalysis fromNumbers = vt::analysePoints(numbers, 1.5, options);
             EXPECT_EQ(fromNumbers.tupleCount, fromText.tupleCount);
             EXPECT_EQ(fromNumbers.FMinHeight, fromText.FMinHeight);
             EXPECT_EQ(fromNumbers.FMaxHeight, fromText.FMaxHeight);
@@ -227,7 +230,7 @@ TEST(TrackAnalysis, PointsGivenAsNumbersGiveTheFiguresOfTheirText)
             EXPECT_EQ(fromNumbers.FClimb, fromText.FClimb);
             EXPECT_EQ(fromNumbers.leftOutSteps, fromText.leftOutSteps);
             EXPECT_EQ(fromNumbers.leftOutMetres, fromText.leftOutMetres);
-            EXPECT_EQ(fromNumbers.points.altitude, fromText.points.altitude);
+            EXPECT_EQ(fromNumbers.points.altitude, numbers.altitude) << "the numbers stay with the analysis";
             EXPECT_TRUE(fromNumbers.rows.empty() && fromNumbers.pairs.empty()) << "numbers have no texts to point at";
         }
     }
