@@ -3,6 +3,7 @@
 #include "FileOpening.h"
 #include "HugePages.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <unistd.h>
@@ -20,7 +21,12 @@ BackgroundRead::BackgroundRead(int fd, std::size_t size)
     , room_(new char[size])
 {
     adviseHugePages(room_.get(), size);
-    reader_ = std::thread([this, fd] { run(fd); });
+    try {
+        reader_ = std::thread([this, fd] { run(fd); });
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
 }
 
 BackgroundRead::~BackgroundRead()

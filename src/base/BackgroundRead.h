@@ -13,7 +13,8 @@ namespace vt {
 // the caller can work on the bytes already in while the rest comes.
 class BackgroundRead {
 public:
-    // Reads the first `size` bytes of the open file `fd`, which it closes.
+    // Reads the first `size` bytes of the open file `fd`, which it closes;
+    // std::system_error (and the file closed) when no thread can be had.
     BackgroundRead(int fd, std::size_t size);
     ~BackgroundRead();
     BackgroundRead(const BackgroundRead&) = delete;

@@ -176,13 +176,13 @@ ScanProblem readFit(const std::string& path, const std::string& bytes, SectionCa
     std::optional<FitActivity> decoded = bytes.empty() ? decodeWhileReading(path, sensors, error) : std::nullopt;
     if (error)
         return unreadableProblem(error);
-    if (!decoded) {
+    if (!decoded) { // the bytes go once decoded: the records hold all that is needed
         std::string read;
         if (bytes.empty())
             if (const int error = readWholeFile(path, read, kLargestFit))
                 return unreadableProblem(error);
         decoded = decodeFit(bytes.empty() ? read : bytes, sensors);
-    } // the records hold all that is needed
+    }
     FitActivity& activity = *decoded;
     const std::vector<FitSection> sections = fitSections(activity);
     for (const FitSection& section : sections) {

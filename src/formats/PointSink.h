@@ -8,7 +8,8 @@ namespace vt {
 
 // Where a reader hands the selected section while it is still reading it:
 // as pieces of a coordinate text (KML), point by point as texts, or, where
-// the sink keeps no texts, as numbers; one way for the whole section. Only one section is handed on.
+// the sink keeps no texts, as numbers; one way for the whole section. Only
+// one section is handed on.
 class PointSink {
 public:
     virtual ~PointSink() = default;
