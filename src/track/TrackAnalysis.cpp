@@ -8,6 +8,8 @@
 #include "TupleSteps.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <cstdint>
 
@@ -43,33 +45,27 @@ private:
     TupleSplitter splitter_;
 };
 
-// The step to each point from the one before (0 for the first), on all
-// cores: reduced latitudes and distances in groups from the stack, as the
+// The steps to points [begin, end) from the ones before (0 for the first
+// point): reduced latitudes and distances in groups from the stack, as the
 // text's tuples get them.
-UninitialisedVector<double> stepDistances(const PointNumberColumns& points, unsigned cores, VectorUnit unit)
+void measureSteps(const PointNumberColumns& points, std::size_t begin, std::size_t end, double* distances, VectorUnit unit)
 {
     constexpr std::size_t kGroup = 64;
-    UninitialisedVector<double> distances;
-    reserveOnHugePages(distances, points.size());
-    distances.resize(points.size());
-    if (!distances.empty())
+    if (begin == 0 && end > 0)
         distances[0] = 0;
-    parallelFor(points.size(), cores, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t first = begin; first < end; first += kGroup) {
-            // The group's points and the one before it, where there is one.
-            const std::size_t from = first == 0 ? 0 : first - 1, to = std::min(end, first + kGroup);
-            ReducedLatitude reduced[kGroup + 1];
-            reducedLatitudes(points.latitude.data() + from, to - from, reduced, unit);
-            SegmentEnds segments[kGroup];
-            const std::size_t steps = to - first - (first == 0);
-            for (std::size_t s = 0; s < steps; ++s) {
-                const std::size_t at = to - steps + s;
-                segments[s] = {reduced[at - 1 - from], points.longitude[at - 1], reduced[at - from], points.longitude[at]};
-            }
-            vincentyDistances(segments, steps, distances.data() + (to - steps), unit);
+    for (std::size_t first = begin; first < end; first += kGroup) {
+        // The group's points and the one before it, where there is one.
+        const std::size_t from = first == 0 ? 0 : first - 1, to = std::min(end, first + kGroup);
+        ReducedLatitude reduced[kGroup + 1];
+        reducedLatitudes(points.latitude.data() + from, to - from, reduced, unit);
+        SegmentEnds segments[kGroup];
+        const std::size_t steps = to - first - (first == 0);
+        for (std::size_t s = 0; s < steps; ++s) {
+            const std::size_t at = to - steps + s;
+            segments[s] = {reduced[at - 1 - from], points.longitude[at - 1], reduced[at - from], points.longitude[at]};
         }
-    });
-    return distances;
+        vincentyDistances(segments, steps, distances + (to - steps), unit);
+    }
 }
 
 class Analyser {
@@ -101,11 +97,37 @@ public:
         return std::move(result_);
     }
 
+    // The other cores measure the steps a slice at a time while this thread
+    // sums the slices done, in file order.
     TrackAnalysis run(PointNumberColumns points)
     {
-        const UninitialisedVector<double> distances = stepDistances(points, cores_, options_.vectors);
-        for (std::size_t i = 0; i < points.size(); ++i)
-            accumulate(points.altitude[i], distances[i], {});
+        constexpr std::size_t kSlice = 1 << 14;
+        const std::size_t n = points.size(), slices = (n + kSlice - 1) / kSlice;
+        UninitialisedVector<double> distances;
+        reserveOnHugePages(distances, n);
+        distances.resize(n);
+        std::vector<std::atomic<bool>> measured(slices);
+        std::atomic<std::size_t> next{0};
+        const auto measureSlices = [&] {
+            for (std::size_t s; (s = next.fetch_add(1)) < slices;) {
+                measureSteps(points, s * kSlice, std::min(n, (s + 1) * kSlice), distances.data(), options_.vectors);
+                measured[s].store(true, std::memory_order_release);
+                measured[s].notify_one();
+            }
+        };
+        std::vector<std::thread> workers;
+        if (cores_ == 1 || slices < 2)
+            measureSlices();
+        else
+            for (unsigned c = 1; c < std::min<std::size_t>(cores_, slices + 1); ++c)
+                workers.emplace_back(measureSlices);
+        for (std::size_t s = 0; s < slices; ++s) {
+            measured[s].wait(false, std::memory_order_acquire);
+            for (std::size_t i = s * kSlice; i < std::min(n, (s + 1) * kSlice); ++i)
+                accumulate(points.altitude[i], distances[i], {});
+        }
+        for (std::thread& w : workers)
+            w.join();
         result_.points = std::move(points);
         return std::move(result_);
     }
