@@ -88,7 +88,7 @@ std::vector<vt::RoutePoint> routeOf(std::size_t points)
 {
     vt::Track track;
     track.capture.FSection = 1;
-    track.load(vt::bench::ridePath(points), 1.5, {false, true});
+    track.load(vt::bench::ridePath(points), 1.5, {false, true, false});
     return vt::routePoints(track.capture.FCoordText, track.analysis.pairs);
 }
 

@@ -16,7 +16,7 @@ void BM_AssembleMapPage(benchmark::State& state)
 {
     vt::Track track;
     track.capture.FSection = 1;
-    track.load(vt::bench::ridePath(std::size_t(state.range(0))), 1.5, {false, true});
+    track.load(vt::bench::ridePath(std::size_t(state.range(0))), 1.5, {false, true, false});
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::string page = vt::assembleMapPage(vt::LoadMapTemplate(), track.capture.FCoordText, track.analysis.pairs);

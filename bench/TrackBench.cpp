@@ -31,7 +31,7 @@ void BM_LoadTrackSummaryOnly(benchmark::State& state)
     for (auto _ : state) {
         vt::Track track;
         track.capture.FSection = 1;
-        track.load(path, 1.5, {false, false});
+        track.load(path, 1.5, {false, false, false});
         benchmark::DoNotOptimize(track.analysis.FTotalDistance);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

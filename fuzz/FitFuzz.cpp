@@ -3,6 +3,7 @@
 #include "FitSections.h"
 #include "FitTexts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -38,6 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sum += std::uint64_t(r.time.at(i)) + r.heartRate.at(i) + r.cadence.at(i) + r.power.at(i)
             + std::uint64_t(r.temperature.at(i)) + r.speed.at(i);
     }
+    // Bytes still coming (a read that may stop short at `in`) decode to a
+    // prefix of the records of the whole, without sensors when none are asked for.
+    const std::size_t in = size > 0 ? size - data[0] % (size + 1) : 0;
+    const vt::FitActivity coming = vt::decodeFit(bytes, false, [in](std::size_t n) { return std::min(n + 7, in); });
+    const vt::FitRecords& c = coming.records;
+    if (c.size() > r.size() || !std::equal(c.latitude.begin(), c.latitude.end(), r.latitude.begin())
+        || !c.heartRate.empty() || (in == size && c.size() != r.size()))
+        std::abort();
+
     volatile std::uint64_t kept = sum;
     (void)kept;
     return 0;

@@ -65,6 +65,21 @@ void StreamedAnalysis::appendPoint(std::string_view lon, std::string_view lat, s
     show();
 }
 
+// Numbers need no text, so the analysis of the text is left waiting until
+// finish gives it up; the numbers are analysed at take.
+void StreamedAnalysis::appendPoints(PointNumberColumns&& points)
+{
+    numbersGiven_ = true;
+    if (numbers_.size() == 0) {
+        numbers_ = std::move(points);
+        return;
+    }
+    const auto append = [](auto& to, const auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+    append(numbers_.longitude, points.longitude);
+    append(numbers_.latitude, points.latitude);
+    append(numbers_.altitude, points.altitude);
+}
+
 void StreamedAnalysis::appendText(std::string_view piece)
 {
     makeRoom(piece.size());
@@ -74,6 +89,11 @@ void StreamedAnalysis::appendText(std::string_view piece)
 
 std::string StreamedAnalysis::finish(bool cut)
 {
+    if (numbersGiven_) {
+        growing_.abandon();
+        numbersFinished_ = true;
+        return {};
+    }
     text_.resize(cut ? completeTuplesOf(text_).size() : settledLength());
     if (growing_.anyShown())
         growing_.finish(text_.size());
@@ -96,6 +116,8 @@ std::optional<TrackAnalysis> StreamedAnalysis::take(const std::string& captured)
         return std::nullopt;
     growing_.abandon(); // a text still open at the end of the scan was never captured
     std::optional<TrackAnalysis> analysis = result_.get();
+    if (numbersFinished_)
+        return captured.empty() ? std::optional(analysePoints(std::move(numbers_), resolution_, options_)) : std::nullopt;
     return growing_.finishedAs(captured) ? std::move(analysis) : std::nullopt;
 }
 

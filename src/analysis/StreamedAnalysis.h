@@ -27,11 +27,15 @@ public:
     bool begin() override;
     void appendText(std::string_view piece) override;
     void appendPoint(std::string_view lon, std::string_view lat, std::string_view alt) override;
+    bool keepsTexts() const override { return options_.keepRows || options_.keepPairs; }
+    bool keepsColumns() const override { return options_.keepColumns; }
+    void appendPoints(PointNumberColumns&& points) override;
     std::string finish(bool cut) override;
     void abandon() override;
 
     // The analysis of `captured`, when it is the text streamed here (the same
-    // bytes, not a copy); else nothing.
+    // bytes, not a copy) or the empty one of points streamed as numbers;
+    // else nothing.
     std::optional<TrackAnalysis> take(const std::string& captured);
 
 private:
@@ -42,6 +46,9 @@ private:
     GrowingText growing_;
     std::string text_;
     std::string outgrownRoom_; // still read by the analysis until it gives up
+    PointNumberColumns numbers_;
+    bool numbersGiven_ = false;
+    bool numbersFinished_ = false;
     bool abandoned_ = false;
     double resolution_;
     AnalysisOptions options_;

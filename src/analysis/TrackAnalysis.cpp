@@ -1,12 +1,15 @@
 #include "TrackAnalysis.h"
 
 #include "GrowingTuples.h"
+#include "HugePages.h"
 #include "NumberRule.h"
 #include "Parallel.h"
 #include "TupleSplitter.h"
 #include "TupleSteps.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <cstdint>
 
@@ -42,6 +45,29 @@ private:
     TupleSplitter splitter_;
 };
 
+// The steps to points [begin, end) from the ones before (0 for the first
+// point): reduced latitudes and distances in groups from the stack, as the
+// text's tuples get them.
+void measureSteps(const PointNumberColumns& points, std::size_t begin, std::size_t end, double* distances, VectorUnit unit)
+{
+    constexpr std::size_t kGroup = 64;
+    if (begin == 0 && end > 0)
+        distances[0] = 0;
+    for (std::size_t first = begin; first < end; first += kGroup) {
+        // The group's points and the one before it, where there is one.
+        const std::size_t from = first == 0 ? 0 : first - 1, to = std::min(end, first + kGroup);
+        ReducedLatitude reduced[kGroup + 1];
+        reducedLatitudes(points.latitude.data() + from, to - from, reduced, unit);
+        SegmentEnds segments[kGroup];
+        const std::size_t steps = to - first - (first == 0);
+        for (std::size_t s = 0; s < steps; ++s) {
+            const std::size_t at = to - steps + s;
+            segments[s] = {reduced[at - 1 - from], points.longitude[at - 1], reduced[at - from], points.longitude[at]};
+        }
+        vincentyDistances(segments, steps, distances + (to - steps), unit);
+    }
+}
+
 class Analyser {
 public:
     Analyser(const char* text, double resolution, const AnalysisOptions& options)
@@ -68,6 +94,41 @@ public:
             }
             more = analyseBlock(tuples);
         }
+        return std::move(result_);
+    }
+
+    // The other cores measure the steps a slice at a time while this thread
+    // sums the slices done, in file order.
+    TrackAnalysis run(PointNumberColumns points)
+    {
+        constexpr std::size_t kSlice = 1 << 14;
+        const std::size_t n = points.size(), slices = (n + kSlice - 1) / kSlice;
+        UninitialisedVector<double> distances;
+        reserveOnHugePages(distances, n);
+        distances.resize(n);
+        std::vector<std::atomic<bool>> measured(slices);
+        std::atomic<std::size_t> next{0};
+        const auto measureSlices = [&] {
+            for (std::size_t s; (s = next.fetch_add(1)) < slices;) {
+                measureSteps(points, s * kSlice, std::min(n, (s + 1) * kSlice), distances.data(), options_.vectors);
+                measured[s].store(true, std::memory_order_release);
+                measured[s].notify_one();
+            }
+        };
+        std::vector<std::thread> workers;
+        if (cores_ == 1 || slices < 2)
+            measureSlices();
+        else
+            for (unsigned c = 1; c < std::min<std::size_t>(cores_, slices + 1); ++c)
+                workers.emplace_back(measureSlices);
+        for (std::size_t s = 0; s < slices; ++s) {
+            measured[s].wait(false, std::memory_order_acquire);
+            for (std::size_t i = s * kSlice; i < std::min(n, (s + 1) * kSlice); ++i)
+                accumulate(points.altitude[i], distances[i], {});
+        }
+        for (std::thread& w : workers)
+            w.join();
+        result_.points = std::move(points);
         return std::move(result_);
     }
 
@@ -152,18 +213,23 @@ private:
 
     void accumulate(const Tuple& t)
     {
+        const CoordinatePair pair{spanOf(t.texts.lat, text_), spanOf(t.texts.lon, text_)};
+        if (options_.keepPairs)
+            result_.pairs.push_back(pair);
+        prevReduced_ = t.reduced;
+        prevLon_ = *t.lon;
+        accumulate(t.height, t.distance, pair);
+    }
+
+    // distance: of the step from the point before; not read for the first.
+    void accumulate(double h, double d, const CoordinatePair& pair)
+    {
         TrackAnalysis& r = result_;
-        const double h = t.height;
         if (h > 0 && h < r.FMinHeight)
             r.FMinHeight = h;
         if (h >= r.FMaxHeight)
             r.FMaxHeight = h;
         ++r.tupleCount;
-        const CoordinatePair pair{spanOf(t.texts.lat, text_), spanOf(t.texts.lon, text_)};
-        if (options_.keepPairs)
-            r.pairs.push_back(pair);
-        prevReduced_ = t.reduced;
-        prevLon_ = *t.lon;
         if (!havePrevious_) {
             havePrevious_ = true;
             prevHeight_ = h;
@@ -172,7 +238,6 @@ private:
             return;
         }
 
-        double d = t.distance;
         if (d > 1000) {
             ++r.leftOutSteps;
             r.leftOutMetres += d;
@@ -257,6 +322,13 @@ TrackAnalysis analyseTrack(std::string_view coordText, double resolution, const 
 {
     CompleteTuples tuples(coordText);
     return Analyser(coordText.data(), resolution, options).run(tuples);
+}
+
+TrackAnalysis analysePoints(PointNumberColumns points, double resolution, const AnalysisOptions& options)
+{
+    AnalysisOptions numbersOnly = options;
+    numbersOnly.keepRows = numbersOnly.keepPairs = false;
+    return Analyser(nullptr, resolution, numbersOnly).run(std::move(points));
 }
 
 std::optional<TrackAnalysis> analyseGrowingTrack(GrowingText& coordText, double resolution, const AnalysisOptions& options)

@@ -1,4 +1,5 @@
 #pragma once
+#include "PointColumns.h"
 #include "TextSpan.h"
 #include "VincentyBatch.h"
 
@@ -34,6 +35,9 @@ struct TrackAnalysis {
     std::vector<PointRow> rows;
     std::vector<CoordinatePair> pairs;       // every tuple, in file order, for the map page
     std::size_t tupleCount = 0;              // tuples read (pairs.size() when kept)
+    // The points' numbers where a reader handed them as numbers, with no text
+    // to read them from again.
+    PointNumberColumns points;
 
     // "'%s' is not a valid floating point value" when a longitude or latitude
     // is no number; the tuples before it stay analysed.
@@ -43,12 +47,17 @@ struct TrackAnalysis {
 struct AnalysisOptions {
     bool keepRows = true;   // rows, for the table and the chart
     bool keepPairs = true;  // coordinate pairs, for the map page
+    bool keepColumns = true; // the file's columns beside the points (times, sensors), for the ride's figures
     unsigned cores = 0;     // threads to work on; 0: one per core
     VectorUnit vectors = bestVectorUnit(); // one the processor has
 };
 
 // resolution: the climb threshold in metres.
 TrackAnalysis analyseTrack(std::string_view coordText, double resolution, const AnalysisOptions& options = {});
+
+// The same analysis of points a reader read as numbers (FIT), which have no
+// texts: neither rows nor pairs are kept.
+TrackAnalysis analysePoints(PointNumberColumns points, double resolution, const AnalysisOptions& options);
 
 // The same analysis of a coordinate text another thread is still writing;
 // nothing when the writer gives the text up.

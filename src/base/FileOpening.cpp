@@ -1,5 +1,7 @@
 #include "FileOpening.h"
 
+#include "HugePages.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -44,6 +46,9 @@ int readWholeFile(const std::string& path, std::string& bytes, std::size_t large
     std::size_t expected = 0;
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
         expected = std::min(std::size_t(status.st_size), largest);
+    // One more byte tells that the file did not grow.
+    bytes.reserve(expected + 1);
+    adviseHugePages(bytes.data(), bytes.capacity());
     int error = 0;
     for (;;) {
         const std::size_t had = bytes.size();

@@ -198,6 +198,7 @@ int runHeadless(const std::vector<std::string>& args, std::ostream& out, std::os
     AnalysisOptions options;
     options.keepRows = request->table;
     options.keepPairs = request->page || request->range;
+    options.keepColumns = request->json;
     track.load(request->file, request->resolution, options);
 
     if (track.problem.kind == ScanProblem::Kind::Unreadable) {

@@ -33,9 +33,9 @@ std::vector<SectionListing> sectionListing(const Track& track, std::size_t selec
 
 } // namespace
 
-FiguresReport trackReport(const Track& track, double resolution, std::optional<PointRange> range)
+FiguresReport trackReport(Track& track, double resolution, std::optional<PointRange> range)
 {
-    const SectionPoints points(track.capture);
+    const SectionPoints points(track.capture, track.analysis);
     const TrackAnalysis& a = track.analysis;
     FiguresReport report;
     report.file = track.fileName();

@@ -30,17 +30,25 @@ std::vector<T> dense(const PointColumn<T>& column, std::size_t points, T none)
 
 } // namespace
 
-SectionPoints::SectionPoints(const SectionCapture& capture)
+SectionPoints::SectionPoints(const SectionCapture& capture, TrackAnalysis& analysis)
 {
-    TupleSplitter splitter(capture.FCoordText);
-    TupleTexts tuple;
-    while (splitter.next(tuple)) {
-        const ReadNumbers& read = tuple.numbers;
-        longitude_.push_back(read.valid ? read.value(0) : numberOr(tuple.lon, NAN));
-        latitude_.push_back(read.valid ? read.value(1) : numberOr(tuple.lat, NAN));
-        const double h = read.valid ? read.value(2) : numberOr(tuple.alt, 0);
-        altitude_.push_back(h);
-        hasRow_.push_back(h > 0);
+    if (!analysis.error && analysis.points.size() == analysis.tupleCount) {
+        points_ = std::move(analysis.points);
+        analysis.points = {};
+        hasRow_.reserve(points_.size());
+        for (const double h : points_.altitude)
+            hasRow_.push_back(h > 0);
+    } else {
+        TupleSplitter splitter(capture.FCoordText);
+        TupleTexts tuple;
+        while (splitter.next(tuple)) {
+            const ReadNumbers& read = tuple.numbers;
+            points_.longitude.push_back(read.valid ? read.value(0) : numberOr(tuple.lon, NAN));
+            points_.latitude.push_back(read.valid ? read.value(1) : numberOr(tuple.lat, NAN));
+            const double h = read.valid ? read.value(2) : numberOr(tuple.alt, 0);
+            points_.altitude.push_back(h);
+            hasRow_.push_back(h > 0);
+        }
     }
     const PointColumns& c = capture.columns;
     const std::size_t n = size();
@@ -55,9 +63,9 @@ SectionPoints::SectionPoints(const SectionCapture& capture)
 RidePoints SectionPoints::ride() const
 {
     RidePoints r;
-    r.latitude = latitude_;
-    r.longitude = longitude_;
-    r.altitude = altitude_;
+    r.latitude = points_.latitude;
+    r.longitude = points_.longitude;
+    r.altitude = points_.altitude;
     r.hasRow = hasRow_;
     r.timeMs = times_;
     r.heartRate = heartRate_;

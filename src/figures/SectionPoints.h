@@ -1,6 +1,7 @@
 #pragma once
 #include "RideFigures.h"
 #include "SectionCapture.h"
+#include "TrackAnalysis.h"
 
 #include <cstdint>
 #include <string_view>
@@ -8,21 +9,23 @@
 
 namespace vt {
 
-// The selected section's points as numbers, read from its coordinate text by
-// the analysis' rules (an altitude that is no number is 0, a point with a
-// table row has one above 0), with the times and sensor values the reader
-// took beside them, NaN (NoTime) where a point has none.
+// The selected section's points as numbers, as the analysis kept them (they
+// move here, so that a million points are not held twice), else read from
+// its coordinate text by the analysis' rules (an altitude that is
+// no number is 0, a point with a table row has one above 0), with the times
+// and sensor values the reader took beside them, NaN (NoTime) where a point
+// has none.
 class SectionPoints {
 public:
-    explicit SectionPoints(const SectionCapture& capture);
+    SectionPoints(const SectionCapture& capture, TrackAnalysis& analysis);
 
     RidePoints ride() const;
     std::span<const double> recordedSpeed() const { return speed_; }
-    std::size_t size() const { return latitude_.size(); }
+    std::size_t size() const { return points_.size(); }
     std::size_t rows() const;
 
 private:
-    std::vector<double> latitude_, longitude_, altitude_;
+    PointNumberColumns points_;
     std::vector<std::uint8_t> hasRow_;
     // Empty where the section has none.
     std::vector<std::int64_t> times_;

@@ -1,4 +1,6 @@
 #pragma once
+#include "HugePages.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -30,7 +32,7 @@ public:
 private:
     void grow(std::size_t record, T value, std::size_t room)
     {
-        values_.reserve(room);
+        reserveOnHugePages(values_, room);
         if (values_.empty())
             values_.assign(record, Missing);
         values_.push_back(value);

@@ -192,10 +192,21 @@ class FileReader {
 public:
     enum class End { Whole, Partial, Bad };
 
-    FileReader(const unsigned char* bytes, FitActivity& activity)
+    FileReader(const unsigned char* bytes, FitActivity& activity, bool sensors, const FitBytesReady& ready)
         : bytes_(bytes)
         , activity_(activity)
+        , sensors_(sensors)
+        , ready_(ready)
+        , readyUntil_(ready ? 0 : SIZE_MAX)
     {
+    }
+
+    // Whether the first n bytes are in.
+    bool have(std::size_t n)
+    {
+        if (n > readyUntil_)
+            readyUntil_ = ready_(n);
+        return n <= readyUntil_;
     }
 
     // Reads the messages of a file in [begin, end); where it stopped and why.
@@ -221,6 +232,10 @@ private:
     // The length of the message at `at`, read; 0 when it cannot be.
     std::size_t messageAt(std::size_t at, std::size_t end, End& why)
     {
+        // No message is longer (a data message of 255 fields of 255 bytes and as many developer fields).
+        constexpr std::size_t kLongestMessage = std::size_t(1) << 17;
+        if (!have(std::min(end, at + kLongestMessage)))
+            return partial(why);
         const unsigned header = bytes_[at];
         const std::size_t room = end - at - 1;
         if (header & 0x80) // compressed timestamp: a data message with five bits of time
@@ -330,14 +345,16 @@ private:
         if (i == r.latitude.capacity()) {
             // Room for the rest of the file as such records: a ride takes one allocation, not twenty.
             const std::size_t room = std::max(2 * i, i + 1 + later);
-            r.latitude.reserve(room);
-            r.longitude.reserve(room);
+            reserveOnHugePages(r.latitude, room);
+            reserveOnHugePages(r.longitude, room);
         }
         const std::size_t room = r.latitude.capacity();
         r.latitude.push_back(std::int32_t(lat));
         r.longitude.push_back(std::int32_t(lon));
         r.time.add(i, time != kNone ? time * 1000 + kFitEpochMs : kNoFitTime, room);
         put(r.altitude, i, either(field(EnhancedAltitude), field(Altitude)), room);
+        if (!sensors_)
+            return;
         put(r.heartRate, i, field(HeartRate), room);
         put(r.cadence, i, field(Cadence), room);
         put(r.power, i, field(Power), room);
@@ -353,6 +370,9 @@ private:
 
     const unsigned char* bytes_;
     FitActivity& activity_;
+    bool sensors_;
+    const FitBytesReady& ready_;
+    std::size_t readyUntil_;
     std::array<Definition, 16> definitions_{};
     std::int64_t lastTime_ = kNone; // seconds since the FIT epoch
 };
@@ -375,13 +395,17 @@ std::optional<Header> headerAt(std::string_view bytes, std::size_t at)
 // The check of a big file on a second thread while its messages are read,
 // as it reads every byte once more; none (invalid) for a small one, or when
 // no thread can be had.
-std::future<std::uint16_t> checkBeside(std::string_view bytes)
+// end: where the bytes end among those `ready` tells of.
+std::future<std::uint16_t> checkBeside(std::string_view bytes, std::size_t end, const FitBytesReady& ready)
 {
     constexpr std::size_t kWorthAThread = 1 << 20; // a thread costs what a check of some 100 KB does
     if (bytes.size() < kWorthAThread)
         return {};
     try {
-        return std::async(std::launch::async, [bytes] { return fitCrc(bytes); });
+        // What is never read is not checked: the file counts as cut there.
+        return std::async(std::launch::async, [bytes, end, &ready] {
+            return !ready || ready(end) >= end ? fitCrc(bytes) : std::uint16_t(0);
+        });
     } catch (const std::system_error&) {
         return {};
     }
@@ -391,14 +415,18 @@ std::future<std::uint16_t> checkBeside(std::string_view bytes)
 
 bool looksLikeFit(std::string_view bytes) { return headerAt(bytes, 0).has_value(); }
 
-FitActivity decodeFit(std::string_view bytes)
+FitActivity decodeFit(std::string_view bytes, bool sensors, const FitBytesReady& ready)
 {
     using Problem = FitProblem::Kind;
     FitActivity activity;
     const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
-    FileReader reader(u, activity);
+    FileReader reader(u, activity, sensors, ready);
     std::size_t at = 0;
     while (at < bytes.size()) {
+        if (!reader.have(std::min(bytes.size(), at + 14))) {
+            activity.problems.push_back({Problem::Cut, at});
+            break;
+        }
         const std::optional<Header> header = headerAt(bytes, at);
         if (!header) {
             activity.problems.push_back({Problem::NotFit, at});
@@ -417,7 +445,7 @@ FitActivity decodeFit(std::string_view bytes)
         const std::size_t declaredEnd = begin + header->dataSize;
         const bool cut = declaredEnd > bytes.size();
         const std::string_view checked = bytes.substr(at, declaredEnd - at);
-        std::future<std::uint16_t> check = cut ? std::future<std::uint16_t>() : checkBeside(checked);
+        std::future<std::uint16_t> check = cut ? std::future<std::uint16_t>() : checkBeside(checked, declaredEnd, ready);
         std::size_t stop = 0;
         const FileReader::End end = reader.read(begin, cut ? bytes.size() : declaredEnd, stop);
         if (cut) {
@@ -426,7 +454,7 @@ FitActivity decodeFit(std::string_view bytes)
         }
         if (end != FileReader::End::Whole)
             activity.problems.push_back({Problem::BadMessage, stop});
-        if (bytes.size() - declaredEnd < 2) {
+        if (bytes.size() - declaredEnd < 2 || !reader.have(declaredEnd + 2)) {
             activity.problems.push_back({Problem::Cut, declaredEnd});
             break;
         }

@@ -1,6 +1,8 @@
 #pragma once
 #include "FitActivity.h"
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace vt {
@@ -18,7 +20,12 @@ bool looksLikeFit(std::string_view bytes);
 // when its definition has a start_time of four bytes, so that no file makes
 // more than a few bytes of sessions out of each of its bytes.
 // Never reads outside `bytes`, takes time linear in their size, and keeps
-// what came before a problem.
-FitActivity decodeFit(std::string_view bytes);
+// what came before a problem. Without `sensors` the records' heart rate,
+// cadence, power, temperature and speed are not read (their columns stay
+// empty). Bytes still being read: `ready(n)` waits until at least the first
+// n are in, or will never be, and gives how many are; the decoding stops as
+// if cut where they end.
+using FitBytesReady = std::function<std::size_t(std::size_t n)>;
+FitActivity decodeFit(std::string_view bytes, bool sensors = true, const FitBytesReady& ready = {});
 
 } // namespace vt

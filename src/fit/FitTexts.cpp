@@ -29,14 +29,25 @@ FitText decimalText(bool negative, std::uint64_t units, int decimals)
     return t;
 }
 
+// |degrees| in units of 10⁻⁷, rounded half away from zero:
+// |semicircles| × 1,800,000,000 < 2⁶² fits, so the rounding is exact.
+std::uint64_t tenMillionths(std::int32_t semicircles)
+{
+    const std::uint64_t magnitude = semicircles < 0 ? 0ULL - std::uint64_t(std::int64_t(semicircles)) : std::uint64_t(semicircles);
+    return (magnitude * 1800000000ULL + (1ULL << 30)) >> 31;
+}
+
 } // namespace
 
 FitText fitDegreesText(std::int32_t semicircles)
 {
-    // |semicircles| × 1,800,000,000 < 2⁶² fits, so the rounding is exact.
-    const std::uint64_t magnitude = semicircles < 0 ? 0ULL - std::uint64_t(std::int64_t(semicircles)) : std::uint64_t(semicircles);
-    const std::uint64_t units = (magnitude * 1800000000ULL + (1ULL << 30)) >> 31;
-    return decimalText(semicircles < 0, units, 7);
+    return decimalText(semicircles < 0, tenMillionths(semicircles), 7);
+}
+
+double fitDegreesAsText(std::int32_t semicircles)
+{
+    const double units = double(tenMillionths(semicircles));
+    return (semicircles < 0 ? -units : units) / 1e7;
 }
 
 FitText fitAltitudeText(std::uint32_t stored)

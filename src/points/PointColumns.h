@@ -1,27 +1,33 @@
 #pragma once
+#include "UninitialisedVector.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace vt {
 
 // One value a point may have, for each point of a section in order. A
 // section in which no point has it holds nothing here, not one empty entry a
-// point.
+// point. A point without a value holds a mark that no reader gives (NaN, the
+// lowest integer), so that a value costs its own bytes and no flag beside.
 template <class Value>
 class PointColumn {
 public:
     // The next point's value, if it has one.
     void add(std::optional<Value> value)
     {
-        if (value || !values_.empty()) {
+        if ((value && !isMissing(*value)) || !values_.empty()) {
             if (values_.empty())
                 values_.reserve(std::max(expected_, points_ + 1));
             // The points before the first value have none.
-            values_.resize(points_);
-            values_.push_back(value);
+            values_.resize(points_, missing());
+            values_.push_back(value ? *value : missing());
         }
         ++points_;
     }
@@ -33,13 +39,36 @@ public:
     bool any() const { return !values_.empty(); }
     std::optional<Value> at(std::size_t point) const
     {
-        return point < values_.size() ? values_[point] : std::nullopt;
+        if (point >= values_.size() || isMissing(values_[point]))
+            return std::nullopt;
+        return values_[point];
     }
 
 private:
-    std::vector<std::optional<Value>> values_;
+    static constexpr Value missing()
+    {
+        if constexpr (std::is_floating_point_v<Value>)
+            return std::numeric_limits<Value>::quiet_NaN();
+        else
+            return std::numeric_limits<Value>::min();
+    }
+    static bool isMissing(Value v)
+    {
+        if constexpr (std::is_floating_point_v<Value>)
+            return std::isnan(v);
+        else
+            return v == missing();
+    }
+
+    std::vector<Value> values_;
     std::size_t points_ = 0;
     std::size_t expected_ = 0;
+};
+
+// Each point's position as numbers, in file order.
+struct PointNumberColumns {
+    UninitialisedVector<double> longitude, latitude, altitude; // degrees, degrees, metres (none: 0)
+    std::size_t size() const { return longitude.size(); }
 };
 
 // What a file may record beside each point's position.

@@ -25,7 +25,7 @@ LoadedTrack runLoad(const TrackLoadRequest& request)
         const TrackAnalysis& analysis = result.track.analysis;
         result.profile = chartHeights(analysis.rows);
         if (!analysis.error) {
-            const SectionPoints points(result.track.capture);
+            const SectionPoints points(result.track.capture, result.track.analysis);
             result.figures = rideFigures(points.ride());
             result.series = rowSeries(points.ride(), points.recordedSpeed());
         }

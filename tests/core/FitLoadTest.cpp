@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "FitWriter.h"
 #include "IsoTime.h"
+#include "SectionPoints.h"
 #include "SensorValue.h"
 #include "TestFolder.h"
 #include "Track.h"
@@ -169,6 +170,70 @@ TEST(FitLoad, AWrongCheckWarnsAndACutFileSaysWhereWithThePointsRead)
         EXPECT_EQ(loaded.track.analysis.tupleCount, c.points);
         EXPECT_EQ(loaded.warning, c.warning);
     }
+}
+
+namespace {
+
+// -1 where a point has no value: comparable.
+std::vector<double> values(std::span<const double> span)
+{
+    std::vector<double> v;
+    for (const double x : span)
+        v.push_back(std::isnan(x) ? -1 : x);
+    return v;
+}
+
+} // namespace
+
+// A load that keeps no texts (--summary, --json) gets the FIT points as
+// numbers and makes no text; one that keeps no figures' columns (--summary)
+// makes no columns either. The figures and the points' numbers stay those
+// of the texts, to the bit, in both hemispheres and without altitudes.
+TEST(FitLoad, WhatALoadKeepsIsAllThatIsMadeAndTheFiguresStay)
+{
+    FitWriter w;
+    w.define(0, kRecord, kRecordFields);
+    w.define(1, kRecord, {{253, 4, kFitUint32}, {0, 4, kFitSint32}, {1, 4, kFitSint32}});
+    for (int i = 0; i < 9000; ++i) {
+        const std::int64_t lat = (i < 4500 ? k45Degrees : -k45Degrees) + i * 997, lon = k22Point5Degrees - i * 1499;
+        if (i % 500 == 7)
+            w.data(1, {kStart + i, lat, lon});
+        else
+            w.data(0, {kStart + i, lat, lon, 3000 + (i % 40) * 3, 120, 80, 100, 20, 4000});
+    }
+    const std::string path = writeFit(w.file());
+    const auto loaded = [&path](bool keepColumns) {
+        vt::Track track;
+        track.capture.FSection = 1;
+        track.load(path, 1.5, {false, false, keepColumns});
+        return track;
+    };
+    vt::Track whole;
+    whole.capture.FSection = 1;
+    whole.load(path, 1.5);
+    ASSERT_FALSE(whole.problem);
+    ASSERT_EQ(whole.analysis.tupleCount, 9000u);
+    const vt::SectionPoints wholePoints(whole.capture, whole.analysis);
+
+    vt::Track summary = loaded(false), json = loaded(true);
+    for (const vt::Track* t : {&summary, &json}) {
+        EXPECT_EQ(t->capture.FCoordText, "");
+        EXPECT_EQ(t->analysis.tupleCount, whole.analysis.tupleCount);
+        EXPECT_EQ(t->analysis.FMinHeight, whole.analysis.FMinHeight);
+        EXPECT_EQ(t->analysis.FMaxHeight, whole.analysis.FMaxHeight);
+        EXPECT_EQ(t->analysis.FTotalDistance, whole.analysis.FTotalDistance);
+        EXPECT_EQ(t->analysis.FClimb, whole.analysis.FClimb);
+    }
+    EXPECT_FALSE(summary.capture.columns.timeMs.any());
+    EXPECT_FALSE(summary.capture.columns.heartRate.any());
+
+    const vt::SectionPoints jsonPoints(json.capture, json.analysis);
+    EXPECT_EQ(values(jsonPoints.ride().latitude), values(wholePoints.ride().latitude));
+    EXPECT_EQ(values(jsonPoints.ride().longitude), values(wholePoints.ride().longitude));
+    EXPECT_EQ(values(jsonPoints.ride().altitude), values(wholePoints.ride().altitude));
+    EXPECT_EQ(values(jsonPoints.ride().heartRate), values(wholePoints.ride().heartRate));
+    EXPECT_EQ(jsonPoints.rows(), wholePoints.rows());
+    EXPECT_EQ(json.capture.columns.timeMs.at(8999), whole.capture.columns.timeMs.at(8999));
 }
 
 // Every headless command reads FIT as it reads the other formats.

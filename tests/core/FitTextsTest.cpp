@@ -1,4 +1,5 @@
 #include "FitTexts.h"
+#include "NumberRule.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,18 @@ TEST(FitTexts, DegreesHaveSevenDecimalsRoundedHalfAwayFromZero)
         {INT32_MAX, "179.9999999"},
         {INT32_MIN, "-180.0000000"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(vt::fitDegreesText(c.semicircles).view(), c.text) << c.semicircles;
+        // The number handed on where no text is made is the one the text reads as.
+        EXPECT_EQ(vt::fitDegreesAsText(c.semicircles), vt::parseNumber(c.text)) << c.semicircles;
+    }
+    // Every seventh decimal across a stretch of semicircles, and far out.
+    for (std::int64_t s = -3000000; s <= 3000000; s += 7) {
+        for (const std::int64_t at : {s, s + 560767090, s - 1073741824 + 3000001}) {
+            const auto semicircles = std::int32_t(at);
+            ASSERT_EQ(vt::fitDegreesAsText(semicircles), vt::parseNumber(vt::fitDegreesText(semicircles).view())) << at;
+        }
+    }
 }
 
 // The stored value is (metres + 500) × 5, so every altitude has at most one decimal.

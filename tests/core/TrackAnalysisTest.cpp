@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -185,3 +186,52 @@ TEST(TrackAnalysis, SameResultAcrossBlocksAndThreads)
 }
 
 } // namespace
+
+// A reader that holds numbers (FIT) hands them to the analysis instead of a
+// text: every figure must be the one of the same points as text, to the bit,
+// across the groups and the slices of the parallel steps too.
+TEST(TrackAnalysis, PointsGivenAsNumbersGiveTheFiguresOfTheirText)
+{
+    std::string ride;
+    for (int i = 0; i < 30000; ++i) {
+        // A climb with bumps, a few jumps of more than 1 km, and points at and below 0 m.
+        const double lon = 8.5 + i * 0.00004 + (i % 9000 == 4500 ? 0.02 : 0), lat = 47.3 + (i % 11) * 0.00001;
+        const double alt = i % 997 == 0 ? 0 : i % 1499 == 0 ? -3.5 : 300 + i * 0.01 + (i % 13) * 0.4;
+        ride += std::to_string(lon) + "," + std::to_string(lat) + "," + std::to_string(alt) + " ";
+    }
+    const std::string texts[] = {
+        "34.780,32.080,35 34.781,32.081,41",
+        "8.5,47.3,0 8.5001,47.3,350 8.5002,47.3,352",
+        "8.5,47.3,100 8.5001,47.3,-5 8.5002,47.3,103",
+        "8.5,47.3,100 8.5,47.31215,100 8.5,47.3,100",
+        "8.5,47.3,410",
+        "",
+        ride,
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
+        const vt::TrackAnalysis fromText = vt::analyseTrack(text, 1.5);
+        vt::PointNumberColumns numbers;
+        std::istringstream tuples(text);
+        for (std::string tuple; tuples >> tuple;) {
+            const auto comma = tuple.find(','), second = tuple.find(',', comma + 1);
+            numbers.longitude.push_back(*vt::parseNumber(tuple.substr(0, comma)));
+            numbers.latitude.push_back(*vt::parseNumber(tuple.substr(comma + 1, second - comma - 1)));
+            numbers.altitude.push_back(*vt::parseNumber(tuple.substr(second + 1)));
+        }
+        for (const unsigned cores : {1u, 0u}) {
+            vt::AnalysisOptions options;
+            options.cores = cores;
+            const vt::TrackAnalysis fromNumbers = vt::analysePoints(numbers, 1.5, options);
+            EXPECT_EQ(fromNumbers.tupleCount, fromText.tupleCount);
+            EXPECT_EQ(fromNumbers.FMinHeight, fromText.FMinHeight);
+            EXPECT_EQ(fromNumbers.FMaxHeight, fromText.FMaxHeight);
+            EXPECT_EQ(fromNumbers.FTotalDistance, fromText.FTotalDistance);
+            EXPECT_EQ(fromNumbers.FClimb, fromText.FClimb);
+            EXPECT_EQ(fromNumbers.leftOutSteps, fromText.leftOutSteps);
+            EXPECT_EQ(fromNumbers.leftOutMetres, fromText.leftOutMetres);
+            EXPECT_EQ(fromNumbers.points.altitude, numbers.altitude) << "the numbers stay with the analysis";
+            EXPECT_TRUE(fromNumbers.rows.empty() && fromNumbers.pairs.empty()) << "numbers have no texts to point at";
+        }
+    }
+}
