@@ -143,9 +143,15 @@ double median(std::vector<double> values)
 // window: the time of each, from the command to the filled window, and the
 // peak memory each reached in the window's process and the page's. The open
 // and the reloads wait for the route on the map between them, as a rider would.
+// The second argument: 0 the KML ride, 1 the same ride as GPX.
 void BM_ReloadInWindow(benchmark::State& state)
 {
-    const QString path = QString::fromStdString(vt::bench::ridePath(std::size_t(state.range(0))));
+    std::string ride = vt::bench::ridePath(std::size_t(state.range(0)));
+    if (state.range(1) == 1) {
+        ride.replace(ride.size() - 4, 4, ".gpx");
+        vt::bench::ensureRide(ride, std::size_t(state.range(0)));
+    }
+    const QString path = QString::fromStdString(ride);
     const QTemporaryDir settings;
     vt::WindowHooks hooks;
     hooks.online = [] { return false; };
@@ -192,7 +198,7 @@ void BM_ReloadInWindow(benchmark::State& state)
     state.counters["page_reload_peak_MB"] = reloadPagePeak;
     state.counters["rss_MB"] = vt::bench::processMemoryMB("VmRSS");
 }
-BENCHMARK(BM_ReloadInWindow)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_ReloadInWindow)->Args({1'000'000, 0})->Args({1'000'000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 
