@@ -198,7 +198,7 @@ void BM_ReloadInWindow(benchmark::State& state)
     state.counters["page_reload_peak_MB"] = reloadPagePeak;
     state.counters["rss_MB"] = vt::bench::processMemoryMB("VmRSS");
 }
-BENCHMARK(BM_ReloadInWindow)->Args({1'000'000, 0})->Args({1'000'000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_ReloadInWindow)->Args({1'000'000, 0})->Args({1'000'000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
