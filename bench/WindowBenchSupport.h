@@ -22,10 +22,10 @@ inline void openAndWait(TForm1& window, const QString& path)
 // Messages go to the log instead of a box nobody closes.
 inline void warnMessage(QWidget*, MessageKind, const QString& text) { qWarning("%s", qPrintable(text)); }
 
-// A field of /proc/self/status ("VmRSS", "VmHWM") in megabytes; 0 when absent.
-inline double processMemoryMB(const std::string& field)
+// A field of /proc/PROCESS/status ("VmRSS", "VmHWM") in megabytes; 0 when absent.
+inline double processMemoryMB(const std::string& field, const std::string& process = "self")
 {
-    std::ifstream status("/proc/self/status");
+    std::ifstream status("/proc/" + process + "/status");
     for (std::string line; std::getline(status, line);)
         if (line.compare(0, field.size() + 1, field + ":") == 0)
             return std::stod(line.substr(field.size() + 1)) / 1024.0;

@@ -16,11 +16,14 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,15 +48,35 @@ private:
     qint64 m_longest = 0;
 };
 
-// The browser parses a big page for a while; the next open should not share the cores with it.
+QVariant evaluate(QWebEnginePage* page, const QString& script)
+{
+    QVariant result;
+    QEventLoop done;
+    page->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done.quit();
+    });
+    done.exec();
+    return result;
+}
+
+// The browser parses a big page and reads its route for a while; the next
+// open should not share the cores with it, and a reload comes, as the
+// rider's, once the route is on the map.
 void waitForBrowser(TForm1& window)
 {
-    if (!window.WebBrowser1->page())
+    QWebEnginePage* page = window.WebBrowser1->page();
+    if (!page)
         return;
     QEventLoop shown;
     QObject::connect(window.WebBrowser1, &QWebEngineView::loadFinished, &shown, &QEventLoop::quit);
     QTimer::singleShot(60000, &shown, &QEventLoop::quit);
     shown.exec();
+    QElapsedTimer waited;
+    waited.start();
+    const QString drawn = QStringLiteral("typeof routeData === 'undefined' || routeData !== null");
+    while (!evaluate(page, drawn).toBool() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void BM_OpenInWindow(benchmark::State& state)
@@ -88,13 +111,47 @@ void BM_OpenInWindow(benchmark::State& state)
 BENCHMARK(BM_OpenInWindow)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Writing 5 there starts the process's peak memory (VmHWM) afresh.
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void resetPeakMemory(const std::string& process = "self") { std::ofstream("/proc/" + process + "/clear_refs") << "5"; }
+
+// The window's process and the browser's page process, each from a fresh
+// peak: what a command reached in each. A page process that starts with the
+// command has its own peak from its start.
+class PeakWatch {
+public:
+    explicit PeakWatch(TForm1& window)
+        : m_page(window.WebBrowser1->page())
+    {
+        resetPeakMemory();
+        if (m_page->renderProcessPid() > 0)
+            resetPeakMemory(std::to_string(m_page->renderProcessPid()));
+    }
+    double windowMB() const { return vt::bench::processMemoryMB("VmHWM"); }
+    double pageMB() const { return vt::bench::processMemoryMB("VmHWM", std::to_string(m_page->renderProcessPid())); }
+
+private:
+    QWebEnginePage* m_page;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // Reload (F5) of the ride the window shows, against its first open in the same
-// window: the time of each and the peak memory each reached.
+// window: the time of each, from the command to the filled window, and the
+// peak memory each reached in the window's process and the page's. The open
+// and the reloads wait for the route on the map between them, as a rider would.
+// The second argument: 0 the KML ride, 1 the same ride as GPX.
 void BM_ReloadInWindow(benchmark::State& state)
 {
-    const QString path = QString::fromStdString(vt::bench::ridePath(std::size_t(state.range(0))));
+    std::string ride = vt::bench::ridePath(std::size_t(state.range(0)));
+    if (state.range(1) == 1) {
+        ride.replace(ride.size() - 4, 4, ".gpx");
+        vt::bench::ensureRide(ride, std::size_t(state.range(0)));
+    }
+    const QString path = QString::fromStdString(ride);
     const QTemporaryDir settings;
     vt::WindowHooks hooks;
     hooks.online = [] { return false; };
@@ -102,33 +159,46 @@ void BM_ReloadInWindow(benchmark::State& state)
     TForm1 window(settings.filePath(QStringLiteral("velotrace.ini")), hooks);
     window.show();
     QCoreApplication::processEvents();
-    resetPeakMemory();
-    QElapsedTimer clock;
-    clock.start();
-    vt::bench::openAndWait(window, path);
-    const double openMs = double(clock.elapsed());
-    const double openPeak = vt::bench::processMemoryMB("VmHWM");
-    waitForBrowser(window);
-    double reloadPeak = 0;
+    double openMs = 0, openPeak = 0, openPagePeak = 0;
+    {
+        const PeakWatch peaks(window);
+        QElapsedTimer clock;
+        clock.start();
+        vt::bench::openAndWait(window, path);
+        openMs = double(clock.elapsed());
+        openPeak = peaks.windowMB();
+        waitForBrowser(window);
+        openPagePeak = peaks.pageMB();
+    }
+    std::vector<double> reloadMs;
+    double reloadPeak = 0, reloadPagePeak = 0;
     for (auto _ : state) {
-        resetPeakMemory();
+        const PeakWatch peaks(window);
+        QElapsedTimer clock;
+        clock.start();
         QEventLoop loaded;
         QObject::connect(&window, &TForm1::trackLoaded, &loaded, &QEventLoop::quit);
         window.ToolbarButton974Click();
         if (window.isLoading())
             loaded.exec();
-        reloadPeak = std::max(reloadPeak, vt::bench::processMemoryMB("VmHWM"));
+        reloadMs.push_back(double(clock.elapsed()));
+        reloadPeak = std::max(reloadPeak, peaks.windowMB());
         state.PauseTiming();
         waitForBrowser(window);
+        reloadPagePeak = std::max(reloadPagePeak, peaks.pageMB());
         state.ResumeTiming();
     }
     state.counters["open_ms"] = openMs;
+    state.counters["reload_ms"] = median(reloadMs);
+    state.counters["time_ratio"] = median(reloadMs) / openMs;
     state.counters["open_peak_MB"] = openPeak;
     state.counters["reload_peak_MB"] = reloadPeak;
     state.counters["peak_ratio"] = reloadPeak / openPeak;
+    state.counters["page_open_peak_MB"] = openPagePeak;
+    state.counters["page_reload_peak_MB"] = reloadPagePeak;
     state.counters["rss_MB"] = vt::bench::processMemoryMB("VmRSS");
 }
-BENCHMARK(BM_ReloadInWindow)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ReloadInWindow)->Args({1'000'000, 0})->Args({1'000'000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -162,6 +162,21 @@ def main():
     add("window: process memory after the load", {n: show_mb(opened[n]["rss_MB"]) for n in SIZES}, "< 600 MB")
     add("window: process peak memory", {n: show_mb(opened[n]["peak_MB"]) for n in SIZES})
 
+    # At the largest ride only: the open and five reloads in one window, in turn.
+    reloaded = google_benchmark(os.path.join(bench, "window_bench"), "^BM_ReloadInWindow/", options.repetitions, env)
+    largest = SIZES[-1]
+    for kind, arg in [("KML", 0), ("GPX", 1)]:
+        record = reloaded[f"BM_ReloadInWindow/{largest}/{arg}/iterations:5/real_time"]
+        only = lambda text: {n: text if n == largest else "–" for n in SIZES}
+        add(f"window: reload (F5) of the unchanged {kind} ride, time / first open's (median of {options.repetitions})",
+            only(f"{record['time_ratio']:.2f} ({show_time(record['reload_ms'] / 1e3)} / {show_time(record['open_ms'] / 1e3)})"),
+            "≤ 1.0")
+        add(f"window: reload of the {kind} ride, peak memory / first open's",
+            only(f"{record['peak_ratio']:.2f} ({show_mb(record['reload_peak_MB'])} / {show_mb(record['open_peak_MB'])})"),
+            "≤ 1.10")
+        add(f"  its page process, peak memory in the reload / in the open",
+            only(f"{show_mb(record['page_reload_peak_MB'])} / {show_mb(record['page_open_peak_MB'])}"))
+
     sizes = "|".join(str(n) for n in SIZES)
     walked = google_benchmark(os.path.join(bench, "navigation_bench"), f"/({sizes})(/|$)", options.repetitions, env)
     for figure, name, target in [

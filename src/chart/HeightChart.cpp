@@ -126,8 +126,9 @@ void HeightChart::showPoints(const std::vector<double>& values, bool filled)
 
 void HeightChart::clearProfile()
 {
-    // clear() would keep the old profile's memory through the next load.
-    mHeights = {};
+    // clear(), and `= {}` (which assigns an empty list), would keep the old
+    // profile's memory through the next load.
+    mHeights = std::vector<double>();
     mCaption = nullptr;
     mOverlay->setCaption(QString());
     Series1->data()->set(QVector<QCPGraphData>());

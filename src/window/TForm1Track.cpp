@@ -155,7 +155,9 @@ void TForm1::LoadTrack(const QString& fileName, std::function<void()> afterLoad)
     request.resolution = JvValidateEdit2->value();
     request.cores = FHooks.cores;
     // The previous track goes now, so two big tracks never share the memory.
-    FTrack = vt::Track{};
+    // Exchanged, not assigned: a string assigned an empty one keeps its
+    // buffer, and the capture's text is as long as the file.
+    std::exchange(FTrack, vt::Track{});
     FMapBridge->releaseRoute();
     FRoutePointer = {};
     FTrack.capture.FSection = request.section;
@@ -197,8 +199,9 @@ void TForm1::finishLoadTrack()
     }
     showSummary();
     showRouteOnMap(loaded.page, loaded.route);
-    loaded.page = {}; // the browser holds its own copy
-    loaded.route = {};
+    // The browser holds its own copy.
+    std::exchange(loaded.page, {});
+    std::exchange(loaded.route, {});
     if (afterLoad)
         afterLoad();
     emit trackLoaded();

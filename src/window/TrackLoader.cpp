@@ -10,6 +10,7 @@
 #include <malloc.h>
 
 #include <new>
+#include <utility>
 
 namespace vt {
 namespace {
@@ -42,7 +43,8 @@ LoadedTrack runLoad(const TrackLoadRequest& request)
         }
     } catch (const std::bad_alloc&) {
         // Half a track is no track: the user learns why nothing was loaded.
-        result = LoadedTrack{};
+        // Exchanged, as assigning would keep the buffers of its strings.
+        std::exchange(result, LoadedTrack{});
         result.track.capture.FSection = request.section;
         result.track.filePath = request.path;
         result.track.problem = {ScanProblem::Kind::Unreadable, "not enough memory to load it"};

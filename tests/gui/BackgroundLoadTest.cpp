@@ -2,6 +2,7 @@
 // painting, and holds back every command that would start another load.
 #include "WindowTest.h"
 
+#include "HeightChart.h"
 #include "PanelStatusBar.h"
 
 #include <QAction>
@@ -195,6 +196,22 @@ TEST_F(BackgroundLoad, ALongLoadShowsItIsBusyKeepsPaintingAndHoldsBackOtherComma
     EXPECT_EQ(trackCommandsEnabled(w), std::vector<bool>(10, true));
     EXPECT_TRUE(dropAccepted(w, fixture("window-three-sections.kml")));
     EXPECT_TRUE(messages.empty());
+}
+
+// Two rides never share the memory: while a reload reads the file again, the
+// window holds nothing of the ride it replaces, its text included.
+TEST_F(BackgroundLoad, AReloadLetsGoOfTheRideItReplacesBeforeReadingTheNext)
+{
+    TForm1& w = openWindow();
+    openAndWait(w, fixture("ride-values.kml"));
+    ASSERT_GT(w.FTrack.capture.FCoordText.size(), 1000u);
+    w.ToolbarButton974Click();
+    ASSERT_TRUE(w.isLoading());
+    EXPECT_LT(w.FTrack.capture.FCoordText.capacity(), 100u) << "the old ride's text is kept through the load";
+    EXPECT_TRUE(w.FTrack.analysis.rows.empty());
+    EXPECT_EQ(w.BasicChart->pointCount(), 0);
+    waitForLoad(w);
+    EXPECT_GT(w.FTrack.capture.FCoordText.size(), 1000u);
 }
 
 TEST_F(BackgroundLoad, AfterALoadTheStrollBoxIsAsTheCommandLeavesIt)
