@@ -1,5 +1,7 @@
 // GPX 1.0 and 1.1: one section per trkseg of every trk, then one per rte.
 #include "PointValue.h"
+#include "GpxExtensions.h"
+#include "GpxPointRun.h"
 #include "IsoTime.h"
 #include "PointSink.h"
 #include "SensorValue.h"
@@ -13,22 +15,6 @@ namespace vt {
 namespace {
 
 enum class Tag { Other, Gpx, Metadata, Trk, Trkseg, Rte, Point, Ele, Time, Name, Extensions, InExtensions };
-
-// Garmin's TrackPointExtension (v1, v2) and the usual spellings of power.
-std::optional<Sensor> extensionSensor(std::string_view local)
-{
-    if (local == "hr")
-        return Sensor::HeartRate;
-    if (local == "cad")
-        return Sensor::Cadence;
-    if (local == "atemp")
-        return Sensor::Temperature;
-    if (local == "speed")
-        return Sensor::Speed;
-    if (local == "power" || local == "PowerInWatts")
-        return Sensor::Power;
-    return std::nullopt;
-}
 
 class GpxScan {
 public:
@@ -63,6 +49,7 @@ public:
                 parts.add(piece, cdata);
         };
         scanner.onEndTag = [this](std::string_view) { end(); };
+        scanner.onRun = [this](const FollowingBytes& bytes) { return run(bytes); };
         scanner.onRestart = [&parts, &scanner, this] {
             if (stream_)
                 stream_->abandon();
@@ -146,6 +133,7 @@ private:
             break;
         case Tag::Trkseg:
             taking_ = segments() == capture_->FSection - 1;
+            runWorthTrying_ = true;
             if (taking_) {
                 takenSegment_ = segments();
                 text_ = &segmentText_;
@@ -277,6 +265,27 @@ private:
         stream_->appendPoint(lon_, lat_, ele_);
     }
 
+    // The selected segment's points where the file writes them plainly, read
+    // straight from its bytes; again after a point the scanner read, unless
+    // the last try read none.
+    RunRead run(const FollowingBytes& bytes)
+    {
+        if (!taking_ || parent() != Tag::Trkseg || text_ != &segmentText_ || !runWorthTrying_)
+            return {};
+        const RunRead read = readPointRun(bytes, [this](RunPoints& points) { takeRun(points); });
+        runWorthTrying_ = read.bytes > 0;
+        return read;
+    }
+
+    void takeRun(RunPoints& points)
+    {
+        points.addTo(segmentColumns_);
+        if (streaming_)
+            stream_->appendText(points.tuples);
+        else
+            segmentText_ += points.tuples;
+    }
+
     void endStream()
     {
         segmentText_ = stream_->finish(false);
@@ -306,6 +315,7 @@ private:
     int takenSegment_ = -1;
     int takenRoute_ = -1;
     bool taking_ = false;
+    bool runWorthTrying_ = true;
     std::string lat_;
     std::string lon_;
     std::string ele_;

@@ -1,0 +1,589 @@
+#include "GpxPointRun.h"
+
+#include "Blanks.h"
+#include "GpxExtensions.h"
+#include "IsoTime.h"
+#include "Parallel.h"
+#include "PointValue.h"
+#include "TrackReader.h"
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace vt {
+namespace {
+
+// A piece is this long, save the first: a small one read before any thread
+// starts, so a run that cannot begin costs none.
+constexpr std::size_t kPiece = 1 << 18;
+constexpr std::size_t kFirstPiece = 1 << 12;
+// Read past a piece's end for its last point; a point longer than the most
+// is left to the scanner.
+constexpr std::size_t kMargin = 1 << 14;
+constexpr std::size_t kMostBeyond = 1 << 20;
+constexpr int kDeepest = 8;
+constexpr std::size_t kMostAttributes = 8;
+
+enum class Outcome { Point, More, Unusual };
+
+constexpr auto kNameChars = [] {
+    // 1: may start a name, 2: may stand inside one (ASCII only, as our reader).
+    std::array<unsigned char, 256> kinds{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        kinds[std::size_t(c)] = kinds[std::size_t(c - 'a' + 'A')] = 3;
+    kinds['_'] = kinds[':'] = 3;
+    for (int c = '0'; c <= '9'; ++c)
+        kinds[std::size_t(c)] = 2;
+    kinds['.'] = kinds['-'] = 2;
+    return kinds;
+}();
+
+// Text the scanner hands on as it stands: printable ASCII but for references
+// and "]", and blanks.
+constexpr auto kPlainText = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        plain[std::size_t(c)] = c != '&' && c != ']' && c != '<';
+    plain['\t'] = plain['\n'] = plain['\r'] = true;
+    return plain;
+}();
+
+// Attribute values seen where they stand: printable ASCII without markup or
+// references.
+constexpr auto kPlainValue = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        plain[std::size_t(c)] = c != '&' && c != '<';
+    return plain;
+}();
+
+bool allPlain(const char* p, const char* end, const std::array<bool, 256>& plain)
+{
+    return std::all_of(p, end, [&plain](char c) { return plain[static_cast<unsigned char>(c)]; });
+}
+
+bool hasCr(std::string_view value) { return value.find('\r') != std::string_view::npos; }
+
+const char* skipBlanks(const char* p, const char* end)
+{
+    while (p < end && isBlank(*p))
+        ++p;
+    return p;
+}
+
+// Reads one point from a buffer. Every step returns false when it cannot go
+// on, outcome_ saying why: the buffer ends (More) or the form is not the
+// plain one (Unusual).
+class PointReader {
+public:
+    PointReader(const char* end, bool runEnds, std::string_view pointName)
+        : end_(end)
+        , runEnds_(runEnds)
+        , pointName_(pointName)
+    {
+    }
+
+    // p at the point's '<'; past its end tag when it is read.
+    Outcome read(const char*& p, RunPoints& out)
+    {
+        outcome_ = Outcome::Unusual;
+        const char* q = p + 1;
+        std::string_view name, lat, lon;
+        bool empty = false;
+        if (!readName(q, name) || name != pointName_)
+            return outcome_;
+        const auto position = [&](std::string_view attribute, std::string_view value) {
+            if (attribute == "lat")
+                lat = value;
+            else if (attribute == "lon")
+                lon = value;
+        };
+        if (!attributes(q, empty, position) || empty)
+            return outcome_;
+        lat = trimmedValue(lat);
+        lon = trimmedValue(lon);
+        if (!isPlainDecimal(lat) || !isPlainDecimal(lon))
+            return Outcome::Unusual;
+        std::optional<std::string_view> ele, time;
+        bool extensionsSeen = false;
+        PointSensors sensors;
+        for (;;) {
+            std::string_view between;
+            if (!text(q, between) || !std::all_of(between.begin(), between.end(), isBlank) || !have(q, 2))
+                return outcome_;
+            if (q[1] == '/') {
+                if (!endTag(q, pointName_))
+                    return outcome_;
+                break;
+            }
+            std::string_view child;
+            ++q;
+            if (!readName(q, child) || !attributes(q, empty, [](std::string_view, std::string_view) {}))
+                return outcome_;
+            const std::string_view local = localName(child);
+            if (local == "ele" || local == "time") {
+                // Taken whole: the scanner would join what a comment or a
+                // CDATA section splits, so they are left to it.
+                std::optional<std::string_view>& value = local == "ele" ? ele : time;
+                if (value || empty)
+                    return Outcome::Unusual;
+                std::string_view inside;
+                if (!text(q, inside) || !have(q, 2))
+                    return outcome_;
+                if (q[1] != '/')
+                    return Outcome::Unusual;
+                if (!endTag(q, child))
+                    return outcome_;
+                value = inside;
+            } else if (local == "extensions") {
+                if (extensionsSeen)
+                    return Outcome::Unusual;
+                extensionsSeen = true;
+                if (!empty && !content(q, child, true, std::nullopt, 1, sensors))
+                    return outcome_;
+            } else if (!empty && !content(q, child, false, std::nullopt, 1, sensors)) {
+                return outcome_;
+            }
+        }
+        const std::string_view altitude = ele ? trimmedValue(*ele) : std::string_view();
+        if (!altitude.empty() && !isPlainDecimal(altitude))
+            return Outcome::Unusual;
+        std::optional<std::int64_t> timeMs;
+        if (time && !time->empty()) {
+            const std::string_view trimmed = trimmedValue(*time);
+            if (hasCr(trimmed))
+                return Outcome::Unusual;
+            timeMs = parseIsoTimeMs(trimmed);
+        }
+        appendTuple(out.tuples, lon, lat, altitude);
+        out.add(timeMs, sensors);
+        p = q;
+        return Outcome::Point;
+    }
+
+private:
+    // n bytes at q, else the buffer ends.
+    bool have(const char* q, std::size_t n)
+    {
+        if (std::size_t(end_ - q) >= n)
+            return true;
+        return stop(Outcome::More);
+    }
+
+    bool stop(Outcome why)
+    {
+        // A run that ends inside a point is left to the scanner.
+        outcome_ = why == Outcome::More && runEnds_ ? Outcome::Unusual : why;
+        return false;
+    }
+
+    bool readName(const char*& q, std::string_view& name)
+    {
+        if (!have(q, 1))
+            return false;
+        if (!(kNameChars[static_cast<unsigned char>(*q)] & 1))
+            return stop(Outcome::Unusual);
+        const char* n = q + 1;
+        while (n < end_ && kNameChars[static_cast<unsigned char>(*n)])
+            ++n;
+        if (n == end_)
+            return stop(Outcome::More);
+        name = std::string_view(q, std::size_t(n - q));
+        q = n;
+        return true;
+    }
+
+    // After a start tag's name, up to and past its '>'.
+    template <class Found>
+    bool attributes(const char*& q, bool& empty, const Found& found)
+    {
+        std::array<std::string_view, kMostAttributes> names;
+        std::size_t count = 0;
+        for (;;) {
+            const char* const afterName = q;
+            q = skipBlanks(q, end_);
+            if (!have(q, 1))
+                return false;
+            if (*q == '>') {
+                ++q;
+                empty = false;
+                return true;
+            }
+            if (*q == '/') {
+                if (!have(q, 2))
+                    return false;
+                if (q[1] != '>')
+                    return stop(Outcome::Unusual);
+                q += 2;
+                empty = true;
+                return true;
+            }
+            if (q == afterName || count == kMostAttributes)
+                return stop(Outcome::Unusual); // attributes stand apart
+            std::string_view name;
+            if (!readName(q, name))
+                return false;
+            q = skipBlanks(q, end_);
+            if (!have(q, 1))
+                return false;
+            if (*q != '=')
+                return stop(Outcome::Unusual);
+            q = skipBlanks(q + 1, end_);
+            if (!have(q, 1))
+                return false;
+            const char quote = *q++;
+            if (quote != '"' && quote != '\'')
+                return stop(Outcome::Unusual);
+            const char* const close = static_cast<const char*>(std::memchr(q, quote, std::size_t(end_ - q)));
+            if (!close)
+                return stop(Outcome::More);
+            if (!allPlain(q, close, kPlainValue) || std::find(names.begin(), names.begin() + count, name) != names.begin() + count)
+                return stop(Outcome::Unusual);
+            names[count++] = name;
+            found(name, std::string_view(q, std::size_t(close - q)));
+            q = close + 1;
+        }
+    }
+
+    // The text up to the next markup; q moves to its '<'.
+    bool text(const char*& q, std::string_view& out)
+    {
+        const char* const markup = static_cast<const char*>(std::memchr(q, '<', std::size_t(end_ - q)));
+        if (!markup)
+            return stop(Outcome::More);
+        if (!allPlain(q, markup, kPlainText))
+            return stop(Outcome::Unusual);
+        out = std::string_view(q, std::size_t(markup - q));
+        q = markup;
+        return true;
+    }
+
+    // q at "</".
+    bool endTag(const char*& q, std::string_view name)
+    {
+        if (!have(q, name.size() + 3))
+            return false;
+        if (std::string_view(q + 2, name.size()) != name)
+            return stop(Outcome::Unusual);
+        q = skipBlanks(q + 2 + name.size(), end_);
+        if (!have(q, 1))
+            return false;
+        if (*q != '>')
+            return stop(Outcome::Unusual);
+        ++q;
+        return true;
+    }
+
+    // What an element holds, after its start tag, up to and past its end
+    // tag: texts and elements, sensor values taken inside the extensions
+    // (sensor: the element's own; it may hold text alone).
+    bool content(const char*& q, std::string_view name, bool inExtensions, std::optional<Sensor> sensor, int depth,
+                 PointSensors& sensors)
+    {
+        if (depth > kDeepest)
+            return stop(Outcome::Unusual);
+        for (;;) {
+            std::string_view piece;
+            if (!text(q, piece) || !have(q, 2))
+                return false;
+            if (q[1] == '/') {
+                if (!endTag(q, name))
+                    return false;
+                if (sensor) {
+                    if (hasCr(trimmedValue(piece)))
+                        return stop(Outcome::Unusual);
+                    sensors.take(*sensor, piece);
+                }
+                return true;
+            }
+            // An element inside a sensor's would void its value: the scanner's.
+            if (sensor)
+                return stop(Outcome::Unusual);
+            std::string_view child;
+            bool empty = false;
+            ++q;
+            if (!readName(q, child) || !attributes(q, empty, [](std::string_view, std::string_view) {}))
+                return false;
+            // An empty sensor element holds no value.
+            const std::optional<Sensor> childSensor = inExtensions ? extensionSensor(localName(child)) : std::nullopt;
+            if (!empty && !content(q, child, inExtensions, childSensor, depth + 1, sensors))
+                return false;
+        }
+    }
+
+    const char* end_;
+    bool runEnds_;
+    std::string_view pointName_;
+    Outcome outcome_ = Outcome::Unusual;
+};
+
+// What one piece of the run holds: the points that begin in it.
+struct Piece {
+    bool any = false;     // a point begins in it
+    std::size_t from = 0; // the offset in the run of what it read: its first point (the run's start for the first)
+    std::size_t to = 0;   // after what it read
+    std::size_t lineEnds = 0;
+    bool whole = false;   // it read up to the next piece's first point, which is plain so far
+    RunPoints points;
+};
+
+// The point element as the run's first point names it, and where the next
+// piece's first one begins.
+class PieceReader {
+public:
+    PieceReader(const FollowingBytes& bytes, std::string_view pointName)
+        : bytes_(bytes)
+        , pointName_(pointName)
+        , start_(std::string(1, '<').append(pointName))
+    {
+    }
+
+    // The points beginning in [begin, end) of the run; the first piece reads
+    // from the run's start, the others from the first point in them.
+    Piece read(std::size_t begin, std::size_t end, std::string& buffer) const
+    {
+        Piece piece;
+        const std::size_t size = bytes_.size();
+        std::size_t have = std::min(size, end + kMargin) - begin;
+        buffer.resize(have);
+        if (!bytes_.copy(begin, have, buffer.data()))
+            return piece;
+        std::size_t at = 0; // where the next point may begin, in the buffer
+        if (begin > 0) {
+            at = firstPointIn(std::string_view(buffer.data(), have));
+            if (at == std::string_view::npos)
+                return piece;
+        }
+        piece.any = true;
+        piece.from = begin + at;
+        std::size_t done = at; // after the last point read
+        const std::size_t expected = (end - begin) / 128;
+        piece.points.reserve(expected);
+        for (;;) {
+            const char* const b = buffer.data();
+            const bool runEnds = begin + have == size;
+            const char* q = skipBlanks(b + at, b + have);
+            const std::size_t next = std::size_t(q - b);
+            if (begin + next >= end || q == b + have) {
+                // The next piece's, when its first point begins here.
+                if (have - next < start_.size() + 1 && !runEnds) {
+                    if (!readMore(begin, end, have, buffer))
+                        break;
+                    continue;
+                }
+                piece.whole = begin + next >= end && startsPoint(std::string_view(q, have - next));
+                if (piece.whole)
+                    done = next;
+                break;
+            }
+            PointReader reader(b + have, runEnds, pointName_);
+            const Outcome outcome = reader.read(q, piece.points);
+            if (outcome == Outcome::Unusual)
+                break;
+            if (outcome == Outcome::More) {
+                if (!readMore(begin, end, have, buffer))
+                    break;
+                continue;
+            }
+            at = done = std::size_t(q - b);
+        }
+        piece.to = begin + done;
+        piece.lineEnds = std::size_t(std::count(buffer.data() + (piece.from - begin), buffer.data() + done, '\n'));
+        return piece;
+    }
+
+    // Where the first point element begins in bytes, if any does.
+    std::size_t firstPointIn(std::string_view bytes) const
+    {
+        for (std::size_t at = bytes.find(start_); at != std::string_view::npos; at = bytes.find(start_, at + 1))
+            if (startsPoint(bytes.substr(at)))
+                return at;
+        return std::string_view::npos;
+    }
+
+private:
+    bool startsPoint(std::string_view bytes) const
+    {
+        return bytes.size() > start_.size() && bytes.starts_with(start_) && isBlank(bytes[start_.size()]);
+    }
+
+    // More of the run after the buffer, up to a limit past the piece.
+    bool readMore(std::size_t begin, std::size_t end, std::size_t& have, std::string& buffer) const
+    {
+        const std::size_t limit = std::min(bytes_.size(), end + kMostBeyond) - begin;
+        const std::size_t more = std::min(limit, 2 * have) - have;
+        if (more == 0)
+            return false;
+        buffer.resize(have + more);
+        if (!bytes_.copy(begin + have, more, buffer.data() + have))
+            return false;
+        have += more;
+        return true;
+    }
+
+    const FollowingBytes& bytes_;
+    std::string_view pointName_;
+    std::string start_;
+};
+
+// The name of the point element the run begins with.
+std::string firstPointName(const FollowingBytes& bytes)
+{
+    std::string buffer(std::min(bytes.size(), kFirstPiece), '\0');
+    if (!bytes.copy(0, buffer.size(), buffer.data()))
+        return {};
+    const char* const end = buffer.data() + buffer.size();
+    const char* p = skipBlanks(buffer.data(), end);
+    if (p == end || *p != '<')
+        return {};
+    const char* const name = ++p;
+    while (p < end && kNameChars[static_cast<unsigned char>(*p)])
+        ++p;
+    const std::string_view found(name, std::size_t(p - name));
+    return localName(found) == "trkpt" && p < end && isBlank(*p) ? std::string(found) : std::string();
+}
+
+// Pieces read on every core, each while its predecessors are merged, at most
+// a window of them ahead so the memory stays bounded.
+class ParallelPieces {
+public:
+    ParallelPieces(const PieceReader& reader, std::size_t firstEnd, std::size_t size)
+        : reader_(reader)
+        , firstEnd_(firstEnd)
+        , size_(size)
+        , pieces_(1 + (size - firstEnd + kPiece - 1) / kPiece)
+    {
+        const std::size_t workers = std::min<std::size_t>(coreCount(), pieces_.size() - 1);
+        window_ = workers + 2;
+        for (std::size_t w = 0; w < workers; ++w)
+            workers_.emplace_back([this] { work(); });
+    }
+
+    ~ParallelPieces()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        room_.notify_all();
+        for (std::thread& worker : workers_)
+            worker.join();
+    }
+    ParallelPieces(const ParallelPieces&) = delete;
+    ParallelPieces& operator=(const ParallelPieces&) = delete;
+
+    std::size_t count() const { return pieces_.size(); }
+
+    // Piece k (from 1) once it is read; the ones before it are merged.
+    Piece take(std::size_t k)
+    {
+        std::unique_lock lock(mutex_);
+        merged_ = k;
+        room_.notify_all();
+        read_.wait(lock, [this, k] { return pieces_[k].has_value(); });
+        Piece piece = std::move(*pieces_[k]);
+        pieces_[k].reset();
+        return piece;
+    }
+
+private:
+    void work()
+    {
+        std::string buffer;
+        for (;;) {
+            std::size_t k;
+            {
+                std::unique_lock lock(mutex_);
+                room_.wait(lock, [this] { return stopped_ || next_ >= pieces_.size() || next_ < merged_ + window_; });
+                if (stopped_ || next_ >= pieces_.size())
+                    return;
+                k = next_++;
+            }
+            const std::size_t begin = firstEnd_ + (k - 1) * kPiece;
+            Piece piece = reader_.read(begin, std::min(size_, begin + kPiece), buffer);
+            {
+                const std::lock_guard lock(mutex_);
+                pieces_[k] = std::move(piece);
+            }
+            read_.notify_one();
+        }
+    }
+
+    const PieceReader& reader_;
+    std::size_t firstEnd_, size_;
+    std::vector<std::optional<Piece>> pieces_;
+    std::size_t next_ = 1, merged_ = 1, window_ = 1;
+    bool stopped_ = false;
+    std::mutex mutex_;
+    std::condition_variable read_; // a piece is read, for the merger
+    std::condition_variable room_; // the window moved on, for the workers
+    std::vector<std::thread> workers_;
+};
+
+} // namespace
+
+void RunPoints::add(std::optional<std::int64_t> timeMs, const PointSensors& sensors)
+{
+    std::uint8_t has = timeMs ? kHasTime : 0;
+    if (timeMs)
+        times_.push_back(*timeMs);
+    for (int s = 0; s < kSensorCount; ++s)
+        if (const std::optional<double> value = sensors.values[s]) {
+            has |= std::uint8_t(1 << s);
+            values_.push_back(*value);
+        }
+    has_.push_back(has);
+}
+
+void RunPoints::addTo(PointColumns& columns) const
+{
+    const std::int64_t* time = times_.data();
+    const double* value = values_.data();
+    for (const std::uint8_t has : has_) {
+        columns.timeMs.add(has & kHasTime ? std::optional(*time++) : std::nullopt);
+        for (int s = 0; s < kSensorCount; ++s)
+            sensorColumn(columns, Sensor(s)).add(has & (1 << s) ? std::optional(*value++) : std::nullopt);
+    }
+}
+
+void RunPoints::reserve(std::size_t points)
+{
+    tuples.reserve(points * 32);
+    has_.reserve(points);
+}
+
+RunRead readPointRun(const FollowingBytes& bytes, const std::function<void(RunPoints&)>& take)
+{
+    const std::string pointName = firstPointName(bytes);
+    if (pointName.empty())
+        return {};
+    const PieceReader reader(bytes, pointName);
+    const std::size_t size = bytes.size();
+    const std::size_t firstEnd = std::min(size, kFirstPiece);
+    std::string buffer;
+    Piece piece = reader.read(0, firstEnd, buffer);
+    RunRead run{piece.to, piece.lineEnds};
+    take(piece.points);
+    if (!piece.whole)
+        return run;
+    ParallelPieces pieces(reader, firstEnd, size);
+    for (std::size_t k = 1; k < pieces.count(); ++k) {
+        piece = pieces.take(k);
+        // A piece that began elsewhere than its predecessor ended saw a
+        // point where the scanner would not (inside a comment, say).
+        if (!piece.any || piece.from != run.bytes)
+            break;
+        take(piece.points);
+        run.bytes = piece.to;
+        run.lineEnds += piece.lineEnds;
+        if (!piece.whole)
+            break;
+    }
+    return run;
+}
+
+} // namespace vt

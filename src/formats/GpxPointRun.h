@@ -1,0 +1,44 @@
+#pragma once
+#include "PointColumns.h"
+#include "SensorValue.h"
+#include "XmlEvents.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+// Points of a trkseg read straight from the file's bytes, a piece of the run
+// at a time, as the GPX reader would have taken them from the scanner.
+class RunPoints {
+public:
+    std::string tuples; // "lon,lat,alt " each, as appendTuple writes them
+
+    // The next point's time and sensor values.
+    void add(std::optional<std::int64_t> timeMs, const PointSensors& sensors);
+    // Every point's, as the next points of the columns.
+    void addTo(PointColumns& columns) const;
+    void reserve(std::size_t points);
+
+private:
+    // Kept lean, as pieces wait to be merged: what each point has (a bit a
+    // sensor, kHasTime), and the values it has, in order.
+    static constexpr std::uint8_t kHasTime = 1 << kSensorCount;
+    std::vector<std::uint8_t> has_;
+    std::vector<std::int64_t> times_;
+    std::vector<double> values_;
+};
+
+// Reads the trkpt elements that follow (blanks between them) while each is
+// in the plain form: lat and lon plain decimals, at most one ele (a plain
+// decimal or nothing) and one time, extensions and other children of ASCII
+// text without references, CR or "]", attribute values as plain; and whose
+// point the reader would keep. It stops before the first point that is not,
+// so the scanner reads that one itself with every rule and message. Pieces
+// are read on all cores and handed to take in file order.
+RunRead readPointRun(const FollowingBytes& bytes, const std::function<void(RunPoints&)>& take);
+
+} // namespace vt
