@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -539,14 +540,23 @@ void RunPoints::add(std::optional<std::int64_t> timeMs, const PointSensors& sens
     has_.push_back(has);
 }
 
+// Column by column: the merge of the pieces is the one part of the run on a
+// single thread.
 void RunPoints::addTo(PointColumns& columns) const
 {
     const std::int64_t* time = times_.data();
-    const double* value = values_.data();
-    for (const std::uint8_t has : has_) {
+    for (const std::uint8_t has : has_)
         columns.timeMs.add(has & kHasTime ? std::optional(*time++) : std::nullopt);
-        for (int s = 0; s < kSensorCount; ++s)
-            sensorColumn(columns, Sensor(s)).add(has & (1 << s) ? std::optional(*value++) : std::nullopt);
+    for (int s = 0; s < kSensorCount; ++s) {
+        PointColumn<double>& column = sensorColumn(columns, Sensor(s));
+        const std::uint8_t bit = std::uint8_t(1 << s);
+        // A point's values stand in sensor order: the ones before are skipped.
+        const std::uint8_t before = std::uint8_t(bit - 1);
+        const double* value = values_.data();
+        for (const std::uint8_t has : has_) {
+            column.add(has & bit ? std::optional(value[std::popcount(unsigned(has & before))]) : std::nullopt);
+            value += std::popcount(unsigned(has & (kHasTime - 1)));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "RideFigures.h"
 #include "SectionCapture.h"
+#include "SensorValue.h"
 
 #include <cstdint>
 #include <string_view>
@@ -22,6 +23,8 @@ public:
     std::size_t rows() const;
 
 private:
+    std::vector<double>& sensorValues(Sensor sensor);
+
     std::vector<double> latitude_, longitude_, altitude_;
     std::vector<std::uint8_t> hasRow_;
     // Empty where the section has none.

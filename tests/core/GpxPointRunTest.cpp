@@ -49,9 +49,11 @@ struct Ride {
     }
 };
 
+// Named after the test too: ctest runs the tests of a file side by side.
 std::string written(const std::string& name, const std::string& bytes)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / ("vt-gpx-run-" + name)).string();
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string path = (std::filesystem::temp_directory_path() / ("vt-gpx-run-" + test + "-" + name)).string();
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
