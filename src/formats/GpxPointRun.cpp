@@ -345,9 +345,10 @@ public:
 
     // The points beginning in [begin, end) of the run; the first piece reads
     // from the run's start, the others from the first point in them.
-    Piece read(std::size_t begin, std::size_t end, std::string& buffer) const
+    Piece read(std::size_t begin, std::size_t end, std::string& buffer, RunPoints&& room = {}) const
     {
         Piece piece;
+        piece.points = std::move(room);
         const std::size_t size = bytes_.size();
         std::size_t have = std::min(size, end + kMargin) - begin;
         buffer.resize(have);
@@ -479,6 +480,16 @@ public:
 
     std::size_t count() const { return pieces_.size(); }
 
+    // The points of a piece merged, their room for another piece: the run
+    // then allocates no memory after its first pieces, which its threads
+    // would otherwise map and unmap over and over.
+    void giveBack(RunPoints&& points)
+    {
+        points.clear();
+        const std::lock_guard lock(mutex_);
+        spare_.push_back(std::move(points));
+    }
+
     // Piece k (from 1) once it is read; the ones before it are merged.
     Piece take(std::size_t k)
     {
@@ -497,15 +508,20 @@ private:
         std::string buffer;
         for (;;) {
             std::size_t k;
+            RunPoints room;
             {
                 std::unique_lock lock(mutex_);
                 room_.wait(lock, [this] { return stopped_ || next_ >= pieces_.size() || next_ < merged_ + window_; });
                 if (stopped_ || next_ >= pieces_.size())
                     return;
                 k = next_++;
+                if (!spare_.empty()) {
+                    room = std::move(spare_.back());
+                    spare_.pop_back();
+                }
             }
             const std::size_t begin = firstEnd_ + (k - 1) * kPiece;
-            Piece piece = reader_.read(begin, std::min(size_, begin + kPiece), buffer);
+            Piece piece = reader_.read(begin, std::min(size_, begin + kPiece), buffer, std::move(room));
             {
                 const std::lock_guard lock(mutex_);
                 pieces_[k] = std::move(piece);
@@ -517,6 +533,7 @@ private:
     const PieceReader& reader_;
     std::size_t firstEnd_, size_;
     std::vector<std::optional<Piece>> pieces_;
+    std::vector<RunPoints> spare_;
     std::size_t next_ = 1, merged_ = 1, window_ = 1;
     bool stopped_ = false;
     std::mutex mutex_;
@@ -560,6 +577,14 @@ void RunPoints::addTo(PointColumns& columns) const
     }
 }
 
+void RunPoints::clear()
+{
+    tuples.clear();
+    has_.clear();
+    times_.clear();
+    values_.clear();
+}
+
 void RunPoints::reserve(std::size_t points)
 {
     tuples.reserve(points * 32);
@@ -588,6 +613,7 @@ RunRead readPointRun(const FollowingBytes& bytes, const std::function<void(RunPo
         if (!piece.any || piece.from != run.bytes)
             break;
         take(piece.points);
+        pieces.giveBack(std::move(piece.points));
         run.bytes = piece.to;
         run.lineEnds += piece.lineEnds;
         if (!piece.whole)

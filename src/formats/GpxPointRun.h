@@ -22,6 +22,7 @@ public:
     // Every point's, as the next points of the columns.
     void addTo(PointColumns& columns) const;
     void reserve(std::size_t points);
+    void clear();
 
 private:
     // Kept lean, as pieces wait to be merged: what each point has (a bit a

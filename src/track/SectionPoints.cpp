@@ -68,11 +68,8 @@ Numbers plainTuplesAhead(TupleSplitter& splitter)
     const std::size_t runs = starts.size();
     const auto endOf = [&](std::size_t r) { return r + 1 < runs ? starts[r + 1] : text.size(); };
     std::vector<std::size_t> first(runs + 1), read(runs), stops(runs);
-    eachOnItsOwnThread(runs, [&](std::size_t r) {
-        first[r + 1] = std::size_t(std::count(text.begin() + std::ptrdiff_t(starts[r]), text.begin() + std::ptrdiff_t(endOf(r)), ' '));
-    });
     for (std::size_t r = 0; r < runs; ++r)
-        first[r + 1] += first[r];
+        first[r + 1] = first[r] + std::size_t(std::count(text.begin() + std::ptrdiff_t(starts[r]), text.begin() + std::ptrdiff_t(endOf(r)), ' '));
     numbers.longitude.resize(first[runs]);
     numbers.latitude.resize(first[runs]);
     numbers.altitude.resize(first[runs]);
