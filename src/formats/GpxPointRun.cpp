@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -522,11 +521,14 @@ private:
             }
             const std::size_t begin = firstEnd_ + (k - 1) * kPiece;
             Piece piece = reader_.read(begin, std::min(size_, begin + kPiece), buffer, std::move(room));
+            bool awaited;
             {
                 const std::lock_guard lock(mutex_);
                 pieces_[k] = std::move(piece);
+                awaited = k == merged_;
             }
-            read_.notify_one();
+            if (awaited)
+                read_.notify_one();
         }
     }
 
@@ -552,7 +554,7 @@ void RunPoints::add(std::optional<std::int64_t> timeMs, const PointSensors& sens
     for (int s = 0; s < kSensorCount; ++s)
         if (const std::optional<double> value = sensors.values[s]) {
             has |= std::uint8_t(1 << s);
-            values_.push_back(*value);
+            values_[s].push_back(*value);
         }
     has_.push_back(has);
 }
@@ -567,13 +569,9 @@ void RunPoints::addTo(PointColumns& columns) const
     for (int s = 0; s < kSensorCount; ++s) {
         PointColumn<double>& column = sensorColumn(columns, Sensor(s));
         const std::uint8_t bit = std::uint8_t(1 << s);
-        // A point's values stand in sensor order: the ones before are skipped.
-        const std::uint8_t before = std::uint8_t(bit - 1);
-        const double* value = values_.data();
-        for (const std::uint8_t has : has_) {
-            column.add(has & bit ? std::optional(value[std::popcount(unsigned(has & before))]) : std::nullopt);
-            value += std::popcount(unsigned(has & (kHasTime - 1)));
-        }
+        const double* value = values_[s].data();
+        for (const std::uint8_t has : has_)
+            column.add(has & bit ? std::optional(*value++) : std::nullopt);
     }
 }
 
@@ -582,7 +580,8 @@ void RunPoints::clear()
     tuples.clear();
     has_.clear();
     times_.clear();
-    values_.clear();
+    for (std::vector<double>& values : values_)
+        values.clear();
 }
 
 void RunPoints::reserve(std::size_t points)

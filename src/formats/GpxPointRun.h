@@ -26,11 +26,11 @@ public:
 
 private:
     // Kept lean, as pieces wait to be merged: what each point has (a bit a
-    // sensor, kHasTime), and the values it has, in order.
+    // sensor, kHasTime), and the values there are, in order.
     static constexpr std::uint8_t kHasTime = 1 << kSensorCount;
     std::vector<std::uint8_t> has_;
     std::vector<std::int64_t> times_;
-    std::vector<double> values_;
+    std::vector<double> values_[kSensorCount];
 };
 
 // Reads the trkpt elements that follow (blanks between them) while each is
