@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <deque>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -479,14 +480,50 @@ public:
 
     std::size_t count() const { return pieces_.size(); }
 
+    // The second half of the merge, the points' values, runs on a thread of
+    // its own: their tuples are handed on to it in order.
+    void handOn(RunPoints&& points)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            handedOn_.push_back(std::move(points));
+        }
+        valuesDue_.notify_one();
+    }
+
+    void endHandOn()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            handOnEnded_ = true;
+        }
+        valuesDue_.notify_one();
+    }
+
+    // The next points handed on; none once all were.
+    std::optional<RunPoints> handedOn()
+    {
+        std::unique_lock lock(mutex_);
+        valuesDue_.wait(lock, [this] { return handOnEnded_ || !handedOn_.empty(); });
+        if (handedOn_.empty())
+            return std::nullopt;
+        RunPoints points = std::move(handedOn_.front());
+        handedOn_.pop_front();
+        return points;
+    }
+
     // The points of a piece merged, their room for another piece: the run
     // then allocates no memory after its first pieces, which its threads
     // would otherwise map and unmap over and over.
     void giveBack(RunPoints&& points)
     {
         points.clear();
-        const std::lock_guard lock(mutex_);
-        spare_.push_back(std::move(points));
+        {
+            const std::lock_guard lock(mutex_);
+            spare_.push_back(std::move(points));
+            ++released_;
+        }
+        room_.notify_one();
     }
 
     // Piece k (from 1) once it is read; the ones before it are merged.
@@ -494,7 +531,6 @@ public:
     {
         std::unique_lock lock(mutex_);
         merged_ = k;
-        room_.notify_all();
         read_.wait(lock, [this, k] { return pieces_[k].has_value(); });
         Piece piece = std::move(*pieces_[k]);
         pieces_[k].reset();
@@ -510,7 +546,7 @@ private:
             RunPoints room;
             {
                 std::unique_lock lock(mutex_);
-                room_.wait(lock, [this] { return stopped_ || next_ >= pieces_.size() || next_ < merged_ + window_; });
+                room_.wait(lock, [this] { return stopped_ || next_ >= pieces_.size() || next_ < released_ + window_; });
                 if (stopped_ || next_ >= pieces_.size())
                     return;
                 k = next_++;
@@ -536,11 +572,14 @@ private:
     std::size_t firstEnd_, size_;
     std::vector<std::optional<Piece>> pieces_;
     std::vector<RunPoints> spare_;
-    std::size_t next_ = 1, merged_ = 1, window_ = 1;
-    bool stopped_ = false;
+    std::deque<RunPoints> handedOn_;
+    // Pieces taken by the merger, and those whose values are merged too.
+    std::size_t next_ = 1, merged_ = 1, released_ = 1, window_ = 1;
+    bool stopped_ = false, handOnEnded_ = false;
     std::mutex mutex_;
-    std::condition_variable read_; // a piece is read, for the merger
-    std::condition_variable room_; // the window moved on, for the workers
+    std::condition_variable read_;      // a piece is read, for the merger
+    std::condition_variable room_;      // the window moved on, for the workers
+    std::condition_variable valuesDue_; // points handed on
     std::vector<std::thread> workers_;
 };
 
@@ -559,8 +598,8 @@ void RunPoints::add(std::optional<std::int64_t> timeMs, const PointSensors& sens
     has_.push_back(has);
 }
 
-// Column by column: the merge of the pieces is the one part of the run on a
-// single thread.
+// Column by column, as fast as the columns take them: the merge of the
+// pieces is what the pieces' reading waits for.
 void RunPoints::addTo(PointColumns& columns) const
 {
     const std::int64_t* time = times_.data();
@@ -590,7 +629,8 @@ void RunPoints::reserve(std::size_t points)
     has_.reserve(points);
 }
 
-RunRead readPointRun(const FollowingBytes& bytes, const std::function<void(RunPoints&)>& take)
+RunRead readPointRun(const FollowingBytes& bytes, const std::function<void(const RunPoints&)>& takeTuples,
+                     const std::function<void(const RunPoints&)>& takeValues)
 {
     const std::string pointName = firstPointName(bytes);
     if (pointName.empty())
@@ -601,23 +641,32 @@ RunRead readPointRun(const FollowingBytes& bytes, const std::function<void(RunPo
     std::string buffer;
     Piece piece = reader.read(0, firstEnd, buffer);
     RunRead run{piece.to, piece.lineEnds};
-    take(piece.points);
+    takeTuples(piece.points);
+    takeValues(piece.points);
     if (!piece.whole)
         return run;
     ParallelPieces pieces(reader, firstEnd, size);
+    std::thread values([&pieces, &takeValues] {
+        while (std::optional<RunPoints> points = pieces.handedOn()) {
+            takeValues(*points);
+            pieces.giveBack(std::move(*points));
+        }
+    });
     for (std::size_t k = 1; k < pieces.count(); ++k) {
         piece = pieces.take(k);
         // A piece that began elsewhere than its predecessor ended saw a
         // point where the scanner would not (inside a comment, say).
         if (!piece.any || piece.from != run.bytes)
             break;
-        take(piece.points);
-        pieces.giveBack(std::move(piece.points));
+        takeTuples(piece.points);
+        pieces.handOn(std::move(piece.points));
         run.bytes = piece.to;
         run.lineEnds += piece.lineEnds;
         if (!piece.whole)
             break;
     }
+    pieces.endHandOn();
+    values.join();
     return run;
 }
 

@@ -39,7 +39,10 @@ private:
 // text without references, CR or "]", attribute values as plain; and whose
 // point the reader would keep. It stops before the first point that is not,
 // so the scanner reads that one itself with every rule and message. Pieces
-// are read on all cores and handed to take in file order.
-RunRead readPointRun(const FollowingBytes& bytes, const std::function<void(RunPoints&)>& take);
+// are read on all cores and handed on in file order: to takeTuples on this
+// thread, to takeValues (their times and sensor values) on one of its own,
+// the two side by side; both are done when it returns.
+RunRead readPointRun(const FollowingBytes& bytes, const std::function<void(const RunPoints&)>& takeTuples,
+                     const std::function<void(const RunPoints&)>& takeValues);
 
 } // namespace vt

@@ -272,18 +272,15 @@ private:
     {
         if (!taking_ || parent() != Tag::Trkseg || text_ != &segmentText_ || !runWorthTrying_)
             return {};
-        const RunRead read = readPointRun(bytes, [this](RunPoints& points) { takeRun(points); });
+        const auto tuples = [this](const RunPoints& points) {
+            if (streaming_)
+                stream_->appendText(points.tuples);
+            else
+                segmentText_ += points.tuples;
+        };
+        const RunRead read = readPointRun(bytes, tuples, [this](const RunPoints& points) { points.addTo(segmentColumns_); });
         runWorthTrying_ = read.bytes > 0;
         return read;
-    }
-
-    void takeRun(RunPoints& points)
-    {
-        points.addTo(segmentColumns_);
-        if (streaming_)
-            stream_->appendText(points.tuples);
-        else
-            segmentText_ += points.tuples;
     }
 
     void endStream()
