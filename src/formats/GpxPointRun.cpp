@@ -53,18 +53,53 @@ constexpr auto kPlainText = [] {
     return plain;
 }();
 
-// Attribute values seen where they stand: printable ASCII without markup or
-// references.
-constexpr auto kPlainValue = [] {
+// Attribute values seen where they stand: printable ASCII without markup,
+// references or the closing quote.
+constexpr std::array<bool, 256> plainValue(char quote)
+{
     std::array<bool, 256> plain{};
     for (int c = 0x20; c < 0x7F; ++c)
-        plain[std::size_t(c)] = c != '&' && c != '<';
+        plain[std::size_t(c)] = c != '&' && c != '<' && c != quote;
     return plain;
-}();
+}
+constexpr auto kPlainInDoubleQuotes = plainValue('"');
+constexpr auto kPlainInSingleQuotes = plainValue('\'');
 
-bool allPlain(const char* p, const char* end, const std::array<bool, 256>& plain)
+// Past the bytes of a kind, to the first other one or end. Values and texts
+// between tags are short: one pass, no call.
+const char* pastPlain(const char* p, const char* end, const std::array<bool, 256>& plain)
 {
-    return std::all_of(p, end, [&plain](char c) { return plain[static_cast<unsigned char>(c)]; });
+    while (p < end && plain[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
+
+// Lines are long beside the bytes a search for the next line end costs.
+std::size_t lineEnds(const char* p, const char* end)
+{
+    std::size_t n = 0;
+    for (; (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))); ++p)
+        ++n;
+    return n;
+}
+
+// Names are short: compared here rather than by a call to memcmp.
+bool same(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+std::string_view localPart(std::string_view name)
+{
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (name[i] == ':')
+            return name.substr(i + 1);
+    return name;
 }
 
 bool hasCr(std::string_view value) { return value.find('\r') != std::string_view::npos; }
@@ -95,12 +130,12 @@ public:
         const char* q = p + 1;
         std::string_view name, lat, lon;
         bool empty = false;
-        if (!readName(q, name) || name != pointName_)
+        if (!readName(q, name) || !same(name, pointName_))
             return outcome_;
         const auto position = [&](std::string_view attribute, std::string_view value) {
-            if (attribute == "lat")
+            if (same(attribute, "lat"))
                 lat = value;
-            else if (attribute == "lon")
+            else if (same(attribute, "lon"))
                 lon = value;
         };
         if (!attributes(q, empty, position) || empty)
@@ -125,11 +160,12 @@ public:
             ++q;
             if (!readName(q, child) || !attributes(q, empty, [](std::string_view, std::string_view) {}))
                 return outcome_;
-            const std::string_view local = localName(child);
-            if (local == "ele" || local == "time") {
+            const std::string_view local = localPart(child);
+            const bool isEle = same(local, "ele");
+            if (isEle || same(local, "time")) {
                 // Taken whole: the scanner would join what a comment or a
                 // CDATA section splits, so they are left to it.
-                std::optional<std::string_view>& value = local == "ele" ? ele : time;
+                std::optional<std::string_view>& value = isEle ? ele : time;
                 if (value || empty)
                     return Outcome::Unusual;
                 std::string_view inside;
@@ -140,7 +176,7 @@ public:
                 if (!endTag(q, child))
                     return outcome_;
                 value = inside;
-            } else if (local == "extensions") {
+            } else if (same(local, "extensions")) {
                 if (extensionsSeen)
                     return Outcome::Unusual;
                 extensionsSeen = true;
@@ -202,7 +238,10 @@ private:
     template <class Found>
     bool attributes(const char*& q, bool& empty, const Found& found)
     {
-        std::array<std::string_view, kMostAttributes> names;
+        // Plain arrays: a start tag comes with every element, and an array of
+        // views would be cleared each time.
+        const char* nameStarts[kMostAttributes];
+        std::size_t nameLengths[kMostAttributes];
         std::size_t count = 0;
         for (;;) {
             const char* const afterName = q;
@@ -239,12 +278,16 @@ private:
             const char quote = *q++;
             if (quote != '"' && quote != '\'')
                 return stop(Outcome::Unusual);
-            const char* const close = static_cast<const char*>(std::memchr(q, quote, std::size_t(end_ - q)));
-            if (!close)
+            const char* const close = pastPlain(q, end_, quote == '"' ? kPlainInDoubleQuotes : kPlainInSingleQuotes);
+            if (close == end_)
                 return stop(Outcome::More);
-            if (!allPlain(q, close, kPlainValue) || std::find(names.begin(), names.begin() + count, name) != names.begin() + count)
+            if (*close != quote)
                 return stop(Outcome::Unusual);
-            names[count++] = name;
+            for (std::size_t i = 0; i < count; ++i)
+                if (same(std::string_view(nameStarts[i], nameLengths[i]), name))
+                    return stop(Outcome::Unusual); // an attribute given twice
+            nameStarts[count] = name.data();
+            nameLengths[count++] = name.size();
             found(name, std::string_view(q, std::size_t(close - q)));
             q = close + 1;
         }
@@ -253,10 +296,10 @@ private:
     // The text up to the next markup; q moves to its '<'.
     bool text(const char*& q, std::string_view& out)
     {
-        const char* const markup = static_cast<const char*>(std::memchr(q, '<', std::size_t(end_ - q)));
-        if (!markup)
+        const char* const markup = pastPlain(q, end_, kPlainText);
+        if (markup == end_)
             return stop(Outcome::More);
-        if (!allPlain(q, markup, kPlainText))
+        if (*markup != '<')
             return stop(Outcome::Unusual);
         out = std::string_view(q, std::size_t(markup - q));
         q = markup;
@@ -268,7 +311,7 @@ private:
     {
         if (!have(q, name.size() + 3))
             return false;
-        if (std::string_view(q + 2, name.size()) != name)
+        if (!same(std::string_view(q + 2, name.size()), name))
             return stop(Outcome::Unusual);
         q = skipBlanks(q + 2 + name.size(), end_);
         if (!have(q, 1))
@@ -310,7 +353,7 @@ private:
             if (!readName(q, child) || !attributes(q, empty, [](std::string_view, std::string_view) {}))
                 return false;
             // An empty sensor element holds no value.
-            const std::optional<Sensor> childSensor = inExtensions ? extensionSensor(localName(child)) : std::nullopt;
+            const std::optional<Sensor> childSensor = inExtensions ? extensionSensor(localPart(child)) : std::nullopt;
             if (!empty && !content(q, child, inExtensions, childSensor, depth + 1, sensors))
                 return false;
         }
@@ -394,7 +437,7 @@ public:
             at = done = std::size_t(q - b);
         }
         piece.to = begin + done;
-        piece.lineEnds = std::size_t(std::count(buffer.data() + (piece.from - begin), buffer.data() + done, '\n'));
+        piece.lineEnds = lineEnds(buffer.data() + (piece.from - begin), buffer.data() + done);
         return piece;
     }
 
