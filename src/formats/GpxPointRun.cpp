@@ -503,7 +503,9 @@ public:
         , pieces_(1 + (size - firstEnd + kPiece - 1) / kPiece)
     {
         const std::size_t workers = std::min<std::size_t>(coreCount(), pieces_.size() - 1);
-        window_ = workers + 2;
+        // Room for a piece whose thread was held up elsewhere: the merge
+        // waits for each in turn, and the others read on meanwhile.
+        window_ = 4 * workers;
         for (std::size_t w = 0; w < workers; ++w)
             workers_.emplace_back([this] { work(); });
     }
