@@ -70,9 +70,12 @@ Numbers plainTuplesAhead(TupleSplitter& splitter)
     std::vector<std::size_t> first(runs + 1), read(runs), stops(runs);
     for (std::size_t r = 0; r < runs; ++r)
         first[r + 1] = first[r] + std::size_t(std::count(text.begin() + std::ptrdiff_t(starts[r]), text.begin() + std::ptrdiff_t(endOf(r)), ' '));
-    numbers.longitude.resize(first[runs]);
-    numbers.latitude.resize(first[runs]);
-    numbers.altitude.resize(first[runs]);
+    // The last tuple has no blank after it: room for it too, or its numbers
+    // would move the others.
+    for (std::vector<double>* column : {&numbers.longitude, &numbers.latitude, &numbers.altitude}) {
+        column->reserve(first[runs] + 1);
+        column->resize(first[runs]);
+    }
     eachOnItsOwnThread(runs, [&](std::size_t r) {
         std::size_t pos = starts[r], n = first[r];
         TupleTexts tuple;
