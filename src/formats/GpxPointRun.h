@@ -23,6 +23,7 @@ public:
     void addTo(PointColumns& columns) const;
     void reserve(std::size_t points);
     void clear();
+    std::size_t size() const { return has_.size(); }
 
 private:
     // Kept lean, as pieces wait to be merged: what each point has (a bit a

@@ -39,7 +39,7 @@ public:
         parts.listenTo(scanner);
         // A value is taken whole, across comments, instructions and CDATA.
         scanner.onText = [this, &parts](std::string_view piece, bool cdata) {
-            if (parent() == Tag::Ele && taking_)
+            if (parent() == Tag::Ele)
                 eleText_.append(piece);
             else if (parent() == Tag::Time && taking_)
                 timeText_.append(piece);
@@ -71,6 +71,8 @@ public:
             endStream();
         capture_->sectionNames = segmentNames_;
         capture_->sectionNames.insert(capture_->sectionNames.end(), routeNames_.begin(), routeNames_.end());
+        capture_->sectionPoints = segmentPoints_;
+        capture_->sectionPoints.insert(capture_->sectionPoints.end(), routePoints_.begin(), routePoints_.end());
         for (int n = 1; n <= int(capture_->sectionNames.size()); ++n)
             capture_->sections.push_back(n);
         const bool selectedRoute = takenRoute_ >= 0 && takenRoute_ == capture_->FSection - 1 - segments();
@@ -140,6 +142,7 @@ private:
                 streaming_ = stream_ && stream_->begin();
             }
             segmentNames_.push_back(holderName_);
+            segmentPoints_.push_back(0);
             break;
         case Tag::Rte: {
             holderName_.clear();
@@ -150,24 +153,27 @@ private:
                 text_ = &routeText_;
             }
             routeNames_.emplace_back();
+            routePoints_.push_back(0);
             break;
         }
         case Tag::Point:
+            // Every point is checked, so that every section's points are
+            // counted; the selected one's are taken.
+            lat_ = trimmedValue(element.attribute("lat"));
+            lon_ = trimmedValue(element.attribute("lon"));
+            ele_.clear();
+            eleTaken_ = false;
+            unreadable_.clear();
+            if (!lat_.empty() && !lon_.empty() && checkValue("latitude", lat_))
+                checkValue("longitude", lon_);
             if (taking_) {
-                lat_ = trimmedValue(element.attribute("lat"));
-                lon_ = trimmedValue(element.attribute("lon"));
-                ele_.clear();
-                eleTaken_ = false;
                 timeText_.clear();
                 timeTaken_ = false;
                 pointSensors_.clear();
-                unreadable_.clear();
-                if (!lat_.empty() && !lon_.empty() && checkValue("latitude", lat_))
-                    checkValue("longitude", lon_);
             }
             break;
         case Tag::Ele:
-            if (taking_ && !eleTaken_)
+            if (!eleTaken_)
                 eleText_.clear();
             break;
         case Tag::Time:
@@ -204,7 +210,7 @@ private:
         open_.pop_back();
         switch (tag) {
         case Tag::Ele:
-            if (taking_ && !eleTaken_) {
+            if (!eleTaken_) {
                 eleTaken_ = true;
                 ele_.assign(trimmedValue(eleText_));
                 if (!ele_.empty() && unreadable_.empty())
@@ -221,12 +227,16 @@ private:
             break;
         case Tag::Point:
             // A point without its position cannot be placed.
-            if (!taking_ || lat_.empty() || lon_.empty())
+            if (lat_.empty() || lon_.empty())
                 break;
-            if (unreadable_.empty())
+            if (!unreadable_.empty()) {
+                if (taking_)
+                    capture_->skipPoint(unreadable_);
+                break;
+            }
+            ++(parent() == Tag::Rte ? routePoints_ : segmentPoints_).back();
+            if (taking_)
                 addPoint();
-            else
-                capture_->skipPoint(unreadable_);
             break;
         case Tag::Rte:
             taking_ = false;
@@ -241,14 +251,15 @@ private:
         }
     }
 
-    // Called at the value's tag, for its line.
+    // Called at the value's tag, for its line; only the selected section's
+    // points are named to the user.
     bool checkValue(std::string_view what, std::string_view value)
     {
         if (isPlainDecimal(value))
             return true;
         std::string why = unusualValueProblem(what, value);
         if (!why.empty())
-            unreadable_ = "line " + std::to_string(events_->line()) + ": " + why;
+            unreadable_ = taking_ ? "line " + std::to_string(events_->line()) + ": " + why : why;
         return why.empty();
     }
 
@@ -273,6 +284,7 @@ private:
         if (!taking_ || parent() != Tag::Trkseg || text_ != &segmentText_ || !runWorthTrying_)
             return {};
         const auto tuples = [this](const RunPoints& points) {
+            segmentPoints_.back() += points.size();
             if (streaming_)
                 stream_->appendText(points.tuples);
             else
@@ -306,6 +318,8 @@ private:
     std::vector<Tag> open_;
     std::vector<std::string> segmentNames_;
     std::vector<std::string> routeNames_;
+    std::vector<std::size_t> segmentPoints_; // the points each would give when selected
+    std::vector<std::size_t> routePoints_;
     std::string fileName_;
     std::string holderName_;  // of the trk or rte being read
     int firstSegmentOfTrack_ = 0;

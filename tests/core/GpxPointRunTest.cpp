@@ -1,6 +1,7 @@
 #include "SensorValue.h"
 #include "Track.h"
 #include "TrackReader.h"
+#include "TrackReport.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,40 @@ TEST(GpxPointRun, AReadingWithoutTheAnalysisTakesTheSameText)
     track.load(path, 1.5);
     EXPECT_EQ(capture.FCoordText, track.capture.FCoordText);
     EXPECT_EQ(track.analysis.tupleCount, ride.points);
+    std::remove(path.c_str());
+}
+
+// The JSON report lists every section's points, counted in the one scan of
+// the selected section: each as many as that section gives when selected.
+TEST(GpxPointRun, EverySectionsPointsAreCountedInTheOneScan)
+{
+    const std::string odd = "<trkpt lat=\"x\" lon=\"8\"/><trkpt lat=\"46\"/><trkpt lat=\"46\" lon=\"8\"><ele>1e3</ele></trkpt>"
+                            "<trkpt lat=\"46\" lon=\"8\"><ele>high</ele></trkpt><trkpt lat=\"46,5\" lon=\"8\"></trkpt>"
+                            "<trkpt lat=\" 46.5 \" lon=\"8\"><ele> </ele><!-- c --></trkpt>";
+    std::string many;
+    for (std::size_t i = 0; i < 3000; ++i)
+        many += point(i);
+    std::string oddRoute = odd;
+    for (std::size_t at = oddRoute.find("trkpt"); at != std::string::npos; at = oddRoute.find("trkpt", at))
+        oddRoute.replace(at, 5, "rtept");
+    const std::string path = written("sections.gpx",
+        "<gpx xmlns:gpxtpx=\"g\"><rte><rtept lat=\"1\" lon=\"2\"/>" + oddRoute + "</rte><trk><trkseg>" + many + odd
+            + "</trkseg><trkseg>" + odd + many + "</trkseg><trkseg/></trk><rte>" + oddRoute + "</rte></gpx>");
+    std::vector<vt::Track> loads(5);
+    for (int section = 1; section <= 5; ++section) {
+        loads[std::size_t(section - 1)].capture.FSection = section;
+        loads[std::size_t(section - 1)].load(path, 1.5);
+    }
+    for (const vt::Track& selected : loads) {
+        SCOPED_TRACE("section " + std::to_string(selected.capture.FSection) + " selected");
+        const vt::FiguresReport report = vt::trackReport(selected, 1.5, std::nullopt);
+        ASSERT_EQ(report.sections.size(), loads.size());
+        ASSERT_EQ(selected.capture.sectionPoints.size(), loads.size());
+        for (std::size_t other = 0; other < loads.size(); ++other) {
+            EXPECT_EQ(report.sections[other].points, loads[other].analysis.tupleCount) << other + 1;
+            EXPECT_EQ(selected.capture.sectionPoints[other], loads[other].analysis.tupleCount) << other + 1;
+        }
+    }
     std::remove(path.c_str());
 }
 
