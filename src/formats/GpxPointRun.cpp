@@ -437,6 +437,7 @@ public:
             at = done = std::size_t(q - b);
         }
         piece.to = begin + done;
+        piece.points.bytes = piece.to - piece.from;
         piece.lineEnds = lineEnds(buffer.data() + (piece.from - begin), buffer.data() + done);
         return piece;
     }
@@ -662,6 +663,7 @@ void RunPoints::addTo(PointColumns& columns) const
 void RunPoints::clear()
 {
     tuples.clear();
+    bytes = 0;
     has_.clear();
     times_.clear();
     for (std::vector<double>& values : values_)

@@ -16,6 +16,7 @@ namespace vt {
 class RunPoints {
 public:
     std::string tuples; // "lon,lat,alt " each, as appendTuple writes them
+    std::size_t bytes = 0; // of the file, that they were read from
 
     // The next point's time and sensor values.
     void add(std::optional<std::int64_t> timeMs, const PointSensors& sensors);

@@ -290,7 +290,20 @@ private:
             else
                 segmentText_ += points.tuples;
         };
-        const RunRead read = readPointRun(bytes, tuples, [this](const RunPoints& points) { points.addTo(segmentColumns_); });
+        // The columns' room for as many points as the first piece promises,
+        // so that they do not grow and move a million values as they fill.
+        bool reserved = false;
+        const auto values = [this, &reserved, following = bytes.size()](const RunPoints& points) {
+            if (!reserved && points.bytes > 0) {
+                reserved = true;
+                const std::size_t expected = points.size() + following / points.bytes * points.size() * 5 / 4;
+                segmentColumns_.timeMs.reserve(expected);
+                for (int s = 0; s < kSensorCount; ++s)
+                    sensorColumn(segmentColumns_, Sensor(s)).reserve(expected);
+            }
+            points.addTo(segmentColumns_);
+        };
+        const RunRead read = readPointRun(bytes, tuples, values);
         runWorthTrying_ = read.bytes > 0;
         return read;
     }
