@@ -37,9 +37,10 @@ private:
 
 // Reads the trkpt elements that follow (blanks between them) while each is
 // in the plain form: lat and lon plain decimals, at most one ele (a plain
-// decimal or nothing) and one time, extensions and other children of ASCII
-// text without references, CR or "]", attribute values as plain; and whose
-// point the reader would keep. It stops before the first point that is not,
+// decimal or nothing) and one time, extensions and other children of
+// printable ASCII text without references or "]" (CR only among the blanks
+// around a value), no comment, CDATA or instruction, attribute values as
+// plain; and whose point the reader would keep. It stops before the first point that is not,
 // so the scanner reads that one itself with every rule and message. Pieces
 // are read on all cores and handed on in file order: to takeTuples on this
 // thread, to takeValues (their times and sensor values) on one of its own,
