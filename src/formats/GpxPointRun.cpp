@@ -676,12 +676,12 @@ void RunPoints::reserve(std::size_t points)
     has_.reserve(points);
 }
 
-RunRead readPointRun(const FollowingBytes& bytes, const std::function<void(const RunPoints&)>& takeTuples,
+std::optional<RunRead> readPointRun(const FollowingBytes& bytes, const std::function<void(const RunPoints&)>& takeTuples,
                      const std::function<void(const RunPoints&)>& takeValues)
 {
     const std::string pointName = firstPointName(bytes);
     if (pointName.empty())
-        return {};
+        return std::nullopt;
     const PieceReader reader(bytes, pointName);
     const std::size_t size = bytes.size();
     const std::size_t firstEnd = std::min(size, kFirstPiece);

@@ -44,8 +44,9 @@ private:
 // so the scanner reads that one itself with every rule and message. Pieces
 // are read on all cores and handed on in file order: to takeTuples on this
 // thread, to takeValues (their times and sensor values) on one of its own,
-// the two side by side; both are done when it returns.
-RunRead readPointRun(const FollowingBytes& bytes, const std::function<void(const RunPoints&)>& takeTuples,
+// the two side by side; both are done when it returns. Nothing when no
+// point follows at all.
+std::optional<RunRead> readPointRun(const FollowingBytes& bytes, const std::function<void(const RunPoints&)>& takeTuples,
                      const std::function<void(const RunPoints&)>& takeValues);
 
 } // namespace vt

@@ -277,8 +277,9 @@ private:
     }
 
     // The selected segment's points where the file writes them plainly, read
-    // straight from its bytes; again after a point the scanner read, unless
-    // the last try read none.
+    // straight from its bytes; tried after every tag in the segment (a
+    // comment may come first), but no more once a try found a point and read
+    // none.
     RunRead run(const FollowingBytes& bytes)
     {
         if (!taking_ || parent() != Tag::Trkseg || text_ != &segmentText_ || !runWorthTrying_)
@@ -303,9 +304,11 @@ private:
             }
             points.addTo(segmentColumns_);
         };
-        const RunRead read = readPointRun(bytes, tuples, values);
-        runWorthTrying_ = read.bytes > 0;
-        return read;
+        const std::optional<RunRead> read = readPointRun(bytes, tuples, values);
+        if (!read)
+            return {};
+        runWorthTrying_ = read->bytes > 0;
+        return *read;
     }
 
     void endStream()
