@@ -83,12 +83,21 @@ std::size_t lineEnds(const char* p, const char* end)
     return n;
 }
 
-// Names are short: compared here rather than by a call to memcmp.
+// Names are short, the extensions' a few words long: compared here eight
+// bytes at a time rather than by a call to memcmp.
 bool same(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
+    std::size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < a.size(); ++i)
         if (a[i] != b[i])
             return false;
     return true;
