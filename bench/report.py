@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the benchmarks of a build and prints one table, the ride sizes side by side.
 
-usage: report.py BUILD_DIR RIDES_DIR [--runs N]
+usage: report.py BUILD_DIR RIDES_DIR [--runs N] [--repetitions N] [--processes]
 
 BUILD_DIR holds velotrace and bench/*_bench (configured with -DVELOTRACE_BENCH=ON);
 RIDES_DIR holds velotrace-ride-POINTS.kml, the same ride as velotrace-ride-POINTS.gpx, as a FIT
@@ -106,6 +106,8 @@ def main():
     parser.add_argument("rides")
     parser.add_argument("--runs", type=int, default=7, help="whole-process runs per figure")
     parser.add_argument("--repetitions", type=int, default=3, help="repetitions of each window benchmark")
+    parser.add_argument("--processes", action="store_true",
+                        help="the whole-process figures alone: velotrace and the rides, no benchmark programs")
     options = parser.parse_args()
 
     velotrace = os.path.join(options.build, "velotrace")
@@ -148,6 +150,10 @@ def main():
     add("velotrace --json, recorded GPX ride: peak memory", {n: show_mb(pairs[n][1][1]) for n in SIZES}, "< 200 MB")
     add("  its time / KML --summary time (runs in turn)",
         {n: f"{pairs[n][1][0] / pairs[n][0][0]:.2f}" for n in SIZES}, "≤ 1.5")
+
+    if options.processes:
+        print_table(rows, load_before)
+        return
 
     # One process per size, so the memory read after the load is that size's alone.
     opened = {}
@@ -234,7 +240,10 @@ def main():
     exported = google_benchmark(os.path.join(bench, "export_bench"), ".", options.repetitions, env)
     add("export (Save As CSV after the dialog)",
         {n: show_time(seconds(exported[f"BM_ExportCsv/{n}/real_time"])) for n in SIZES})
+    print_table(rows, load_before)
 
+
+def print_table(rows, load_before):
     print(f"\nVelotrace benchmarks on {machine()}")
     print(f"load average (1, 5, 15 min): {load_before} before, {load_average()} after\n")
     header = ["figure"] + [f"{n:,} points" for n in SIZES] + [f"target at {SIZES[-1]:,}"]

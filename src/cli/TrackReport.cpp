@@ -20,6 +20,8 @@ std::vector<SectionListing> sectionListing(const Track& track, std::size_t selec
         SectionListing s{c.sections[i], i < c.sectionNames.size() ? c.sectionNames[i] : std::string(), selectedPoints};
         if (s.number != c.FSection && readsOnce) {
             s.points.reset();
+        } else if (s.number != c.FSection && i < c.sectionPoints.size()) {
+            s.points = c.sectionPoints[i];
         } else if (s.number != c.FSection) {
             Track other;
             other.capture.FSection = s.number;

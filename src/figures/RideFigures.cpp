@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <vector>
 
 namespace vt {
@@ -245,14 +246,19 @@ RidePoints RidePoints::range(std::size_t first, std::size_t last) const
 
 RideFigures rideFigures(const RidePoints& points)
 {
-    return {
+    // The groups are apart from one another: the time's, the longest, on a
+    // thread of its own.
+    std::future<std::optional<TimeFigures>> time = std::async(std::launch::async, [&points] { return timeFigures(points); });
+    RideFigures figures{
         elevationFigures(points),
-        timeFigures(points),
+        std::nullopt,
         sensorFigures(points.heartRate),
         sensorFigures(points.cadence, 0),
         sensorFigures(points.power),
         temperatureFigures(points.temperature),
     };
+    figures.time = time.get();
+    return figures;
 }
 
 } // namespace vt

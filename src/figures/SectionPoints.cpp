@@ -1,6 +1,8 @@
 #include "SectionPoints.h"
 
 #include "NumberRule.h"
+#include "Parallel.h"
+#include "SensorValue.h"
 #include "TupleSplitter.h"
 
 #include <algorithm>
@@ -28,6 +30,66 @@ std::vector<T> dense(const PointColumn<T>& column, std::size_t points, T none)
     return values;
 }
 
+// A tuple's numbers by the analysis' rules.
+double lonOf(const TupleTexts& t) { return t.numbers.valid ? t.numbers.value(0) : numberOr(t.lon, NAN); }
+double latOf(const TupleTexts& t) { return t.numbers.valid ? t.numbers.value(1) : numberOr(t.lat, NAN); }
+double altOf(const TupleTexts& t) { return t.numbers.valid ? t.numbers.value(2) : numberOr(t.alt, 0); }
+
+// The usual tuples from the start of the text read on all cores, one run of
+// them each, as the analysis does; the splitter goes on where they end. Each
+// run writes into its own place of the numbers, found by counting its blanks
+// (one a usual tuple), so they are held once.
+PointNumberColumns plainTuplesAhead(TupleSplitter& splitter)
+{
+    constexpr std::size_t kParallelMinimum = 1 << 16;
+    const std::string_view text = splitter.text();
+    const unsigned cores = coreCount();
+    PointNumberColumns numbers;
+    if (text.size() < kParallelMinimum || cores == 1)
+        return numbers;
+    // Each run begins after a blank and reads the tuples that begin in it.
+    std::vector<std::size_t> starts{splitter.position()};
+    for (unsigned c = 1; c < cores; ++c) {
+        const std::size_t blank = text.find(' ', std::max(starts.back(), text.size() / cores * c));
+        if (blank == std::string_view::npos)
+            break;
+        starts.push_back(blank + 1);
+    }
+    const std::size_t runs = starts.size();
+    const auto endOf = [&](std::size_t r) { return r + 1 < runs ? starts[r + 1] : text.size(); };
+    std::vector<std::size_t> first(runs + 1), read(runs), stops(runs);
+    for (std::size_t r = 0; r < runs; ++r)
+        first[r + 1] = first[r] + std::size_t(std::count(text.begin() + std::ptrdiff_t(starts[r]), text.begin() + std::ptrdiff_t(endOf(r)), ' '));
+    // The last tuple has no blank after it: room for it too, or its numbers
+    // would move the others.
+    for (UninitialisedVector<double>* column : {&numbers.longitude, &numbers.latitude, &numbers.altitude}) {
+        column->reserve(first[runs] + 1);
+        column->resize(first[runs]);
+    }
+    eachOnItsOwnThread(runs, [&](std::size_t r) {
+        std::size_t pos = starts[r], n = first[r];
+        TupleTexts tuple;
+        while (pos < endOf(r) && n < first[r + 1] && readPlainTuple(text, pos, tuple)) {
+            numbers.longitude[n] = lonOf(tuple);
+            numbers.latitude[n] = latOf(tuple);
+            numbers.altitude[n] = altOf(tuple);
+            ++n;
+        }
+        read[r] = n - first[r];
+        stops[r] = pos;
+    });
+    std::size_t stop = splitter.position(), taken = 0;
+    for (std::size_t r = 0; r < runs && stop == starts[r] && taken == first[r]; ++r) {
+        taken += read[r];
+        stop = stops[r];
+    }
+    numbers.longitude.resize(taken);
+    numbers.latitude.resize(taken);
+    numbers.altitude.resize(taken);
+    splitter.resumeAt(stop);
+    return numbers;
+}
+
 } // namespace
 
 SectionPoints::SectionPoints(const SectionCapture& capture, TrackAnalysis& analysis)
@@ -35,29 +97,44 @@ SectionPoints::SectionPoints(const SectionCapture& capture, TrackAnalysis& analy
     if (!analysis.error && analysis.points.size() == analysis.tupleCount) {
         points_ = std::move(analysis.points);
         analysis.points = {};
-        hasRow_.reserve(points_.size());
-        for (const double h : points_.altitude)
-            hasRow_.push_back(h > 0);
     } else {
         TupleSplitter splitter(capture.FCoordText);
+        points_ = plainTuplesAhead(splitter);
         TupleTexts tuple;
         while (splitter.next(tuple)) {
-            const ReadNumbers& read = tuple.numbers;
-            points_.longitude.push_back(read.valid ? read.value(0) : numberOr(tuple.lon, NAN));
-            points_.latitude.push_back(read.valid ? read.value(1) : numberOr(tuple.lat, NAN));
-            const double h = read.valid ? read.value(2) : numberOr(tuple.alt, 0);
-            points_.altitude.push_back(h);
-            hasRow_.push_back(h > 0);
+            points_.longitude.push_back(lonOf(tuple));
+            points_.latitude.push_back(latOf(tuple));
+            points_.altitude.push_back(altOf(tuple));
         }
     }
+    hasRow_.reserve(points_.size());
+    for (const double h : points_.altitude)
+        hasRow_.push_back(h > 0);
     const PointColumns& c = capture.columns;
     const std::size_t n = size();
-    times_ = dense(c.timeMs, n, NoTime);
-    heartRate_ = dense(c.heartRate, n, double(NAN));
-    cadence_ = dense(c.cadence, n, double(NAN));
-    power_ = dense(c.power, n, double(NAN));
-    temperature_ = dense(c.temperature, n, double(NAN));
-    speed_ = dense(c.speed, n, double(NAN));
+    eachOnItsOwnThread(kSensorCount + 1, [&](std::size_t column) {
+        if (column == kSensorCount)
+            times_ = dense(c.timeMs, n, NoTime);
+        else
+            sensorValues(Sensor(column)) = dense(sensorColumn(c, Sensor(column)), n, double(NAN));
+    });
+}
+
+std::vector<double>& SectionPoints::sensorValues(Sensor sensor)
+{
+    switch (sensor) {
+    case Sensor::HeartRate:
+        return heartRate_;
+    case Sensor::Cadence:
+        return cadence_;
+    case Sensor::Power:
+        return power_;
+    case Sensor::Temperature:
+        return temperature_;
+    case Sensor::Speed:
+        break;
+    }
+    return speed_;
 }
 
 RidePoints SectionPoints::ride() const

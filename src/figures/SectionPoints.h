@@ -1,6 +1,7 @@
 #pragma once
 #include "RideFigures.h"
 #include "SectionCapture.h"
+#include "SensorValue.h"
 #include "TrackAnalysis.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ public:
     std::size_t rows() const;
 
 private:
+    std::vector<double>& sensorValues(Sensor sensor);
+
     PointNumberColumns points_;
     std::vector<std::uint8_t> hasRow_;
     // Empty where the section has none.

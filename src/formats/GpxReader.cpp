@@ -1,5 +1,7 @@
 // GPX 1.0 and 1.1: one section per trkseg of every trk, then one per rte.
 #include "PointValue.h"
+#include "GpxExtensions.h"
+#include "GpxPointRun.h"
 #include "IsoTime.h"
 #include "PointSink.h"
 #include "SensorValue.h"
@@ -13,22 +15,6 @@ namespace vt {
 namespace {
 
 enum class Tag { Other, Gpx, Metadata, Trk, Trkseg, Rte, Point, Ele, Time, Name, Extensions, InExtensions };
-
-// Garmin's TrackPointExtension (v1, v2) and the usual spellings of power.
-std::optional<Sensor> extensionSensor(std::string_view local)
-{
-    if (local == "hr")
-        return Sensor::HeartRate;
-    if (local == "cad")
-        return Sensor::Cadence;
-    if (local == "atemp")
-        return Sensor::Temperature;
-    if (local == "speed")
-        return Sensor::Speed;
-    if (local == "power" || local == "PowerInWatts")
-        return Sensor::Power;
-    return std::nullopt;
-}
 
 class GpxScan {
 public:
@@ -53,7 +39,7 @@ public:
         parts.listenTo(scanner);
         // A value is taken whole, across comments, instructions and CDATA.
         scanner.onText = [this, &parts](std::string_view piece, bool cdata) {
-            if (parent() == Tag::Ele && taking_)
+            if (parent() == Tag::Ele)
                 eleText_.append(piece);
             else if (parent() == Tag::Time && taking_)
                 timeText_.append(piece);
@@ -63,6 +49,7 @@ public:
                 parts.add(piece, cdata);
         };
         scanner.onEndTag = [this](std::string_view) { end(); };
+        scanner.onRun = [this](const FollowingBytes& bytes) { return run(bytes); };
         scanner.onRestart = [&parts, &scanner, this] {
             if (stream_)
                 stream_->abandon();
@@ -84,6 +71,8 @@ public:
             endStream();
         capture_->sectionNames = segmentNames_;
         capture_->sectionNames.insert(capture_->sectionNames.end(), routeNames_.begin(), routeNames_.end());
+        capture_->sectionPoints = segmentPoints_;
+        capture_->sectionPoints.insert(capture_->sectionPoints.end(), routePoints_.begin(), routePoints_.end());
         for (int n = 1; n <= int(capture_->sectionNames.size()); ++n)
             capture_->sections.push_back(n);
         const bool selectedRoute = takenRoute_ >= 0 && takenRoute_ == capture_->FSection - 1 - segments();
@@ -146,12 +135,14 @@ private:
             break;
         case Tag::Trkseg:
             taking_ = segments() == capture_->FSection - 1;
+            runWorthTrying_ = true;
             if (taking_) {
                 takenSegment_ = segments();
                 text_ = &segmentText_;
                 streaming_ = stream_ && stream_->begin();
             }
             segmentNames_.push_back(holderName_);
+            segmentPoints_.push_back(0);
             break;
         case Tag::Rte: {
             holderName_.clear();
@@ -162,24 +153,27 @@ private:
                 text_ = &routeText_;
             }
             routeNames_.emplace_back();
+            routePoints_.push_back(0);
             break;
         }
         case Tag::Point:
+            // Every point is checked, so that every section's points are
+            // counted; the selected one's are taken.
+            lat_ = trimmedValue(element.attribute("lat"));
+            lon_ = trimmedValue(element.attribute("lon"));
+            ele_.clear();
+            eleTaken_ = false;
+            unreadable_.clear();
+            if (!lat_.empty() && !lon_.empty() && checkValue("latitude", lat_))
+                checkValue("longitude", lon_);
             if (taking_) {
-                lat_ = trimmedValue(element.attribute("lat"));
-                lon_ = trimmedValue(element.attribute("lon"));
-                ele_.clear();
-                eleTaken_ = false;
                 timeText_.clear();
                 timeTaken_ = false;
                 pointSensors_.clear();
-                unreadable_.clear();
-                if (!lat_.empty() && !lon_.empty() && checkValue("latitude", lat_))
-                    checkValue("longitude", lon_);
             }
             break;
         case Tag::Ele:
-            if (taking_ && !eleTaken_)
+            if (!eleTaken_)
                 eleText_.clear();
             break;
         case Tag::Time:
@@ -216,7 +210,7 @@ private:
         open_.pop_back();
         switch (tag) {
         case Tag::Ele:
-            if (taking_ && !eleTaken_) {
+            if (!eleTaken_) {
                 eleTaken_ = true;
                 ele_.assign(trimmedValue(eleText_));
                 if (!ele_.empty() && unreadable_.empty())
@@ -233,12 +227,16 @@ private:
             break;
         case Tag::Point:
             // A point without its position cannot be placed.
-            if (!taking_ || lat_.empty() || lon_.empty())
+            if (lat_.empty() || lon_.empty())
                 break;
-            if (unreadable_.empty())
+            if (!unreadable_.empty()) {
+                if (taking_)
+                    capture_->skipPoint(unreadable_);
+                break;
+            }
+            ++(parent() == Tag::Rte ? routePoints_ : segmentPoints_).back();
+            if (taking_)
                 addPoint();
-            else
-                capture_->skipPoint(unreadable_);
             break;
         case Tag::Rte:
             taking_ = false;
@@ -253,14 +251,15 @@ private:
         }
     }
 
-    // Called at the value's tag, for its line.
+    // Called at the value's tag, for its line; only the selected section's
+    // points are named to the user.
     bool checkValue(std::string_view what, std::string_view value)
     {
         if (isPlainDecimal(value))
             return true;
         std::string why = unusualValueProblem(what, value);
         if (!why.empty())
-            unreadable_ = "line " + std::to_string(events_->line()) + ": " + why;
+            unreadable_ = taking_ ? "line " + std::to_string(events_->line()) + ": " + why : why;
         return why.empty();
     }
 
@@ -275,6 +274,41 @@ private:
             return;
         }
         stream_->appendPoint(lon_, lat_, ele_);
+    }
+
+    // The selected segment's points where the file writes them plainly, read
+    // straight from its bytes; tried after every tag in the segment (a
+    // comment may come first), but no more once a try found a point and read
+    // none.
+    RunRead run(const FollowingBytes& bytes)
+    {
+        if (!taking_ || parent() != Tag::Trkseg || text_ != &segmentText_ || !runWorthTrying_)
+            return {};
+        const auto tuples = [this](const RunPoints& points) {
+            segmentPoints_.back() += points.size();
+            if (streaming_)
+                stream_->appendText(points.tuples);
+            else
+                segmentText_ += points.tuples;
+        };
+        // The columns' room for as many points as the first piece promises,
+        // so that they do not grow and move a million values as they fill.
+        bool reserved = false;
+        const auto values = [this, &reserved, following = bytes.size()](const RunPoints& points) {
+            if (!reserved && points.bytes > 0) {
+                reserved = true;
+                const std::size_t expected = points.size() + following / points.bytes * points.size() * 5 / 4;
+                segmentColumns_.timeMs.reserve(expected);
+                for (int s = 0; s < kSensorCount; ++s)
+                    sensorColumn(segmentColumns_, Sensor(s)).reserve(expected);
+            }
+            points.addTo(segmentColumns_);
+        };
+        const std::optional<RunRead> read = readPointRun(bytes, tuples, values);
+        if (!read)
+            return {};
+        runWorthTrying_ = read->bytes > 0;
+        return *read;
     }
 
     void endStream()
@@ -300,12 +334,15 @@ private:
     std::vector<Tag> open_;
     std::vector<std::string> segmentNames_;
     std::vector<std::string> routeNames_;
+    std::vector<std::size_t> segmentPoints_; // the points each would give when selected
+    std::vector<std::size_t> routePoints_;
     std::string fileName_;
     std::string holderName_;  // of the trk or rte being read
     int firstSegmentOfTrack_ = 0;
     int takenSegment_ = -1;
     int takenRoute_ = -1;
     bool taking_ = false;
+    bool runWorthTrying_ = true;
     std::string lat_;
     std::string lon_;
     std::string ele_;

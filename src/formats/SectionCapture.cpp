@@ -27,6 +27,7 @@ void SectionCapture::reset()
     FCoordText.shrink_to_fit();
     sections.clear();
     sectionNames.clear();
+    sectionPoints.clear();
     columns = {};
     skippedPoints = 0;
     firstSkipped.clear();

@@ -23,6 +23,9 @@ public:
     std::string FCoordText;
     std::vector<int> sections;  // the entries of the sections list, 1, 2, ...
     std::vector<std::string> sectionNames; // beside each entry; empty where it has none
+    // The points each section gives when it is selected, where the reader
+    // counts them in one scan (GPX); else empty.
+    std::vector<std::size_t> sectionPoints;
     // Points of the selected section left out because a value is no number,
     // and why the first was, with its line.
     PointColumns columns; // of the points of FCoordText, where the file has them

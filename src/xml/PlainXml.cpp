@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vt {
 namespace {
 
@@ -124,6 +127,50 @@ int utf8Length(const unsigned char* p, const unsigned char* end)
     return length;
 }
 
+// What follows the reader's place: the rest of its buffer, then what the
+// file holds after the buffer.
+class BytesAfter final : public FollowingBytes {
+public:
+    BytesAfter(std::string_view buffered, int fd, std::size_t fileOffset, std::size_t inFile)
+        : buffered_(buffered)
+        , fd_(fd)
+        , fileOffset_(fileOffset)
+        , inFile_(inFile)
+    {
+    }
+
+    std::size_t size() const override { return buffered_.size() + inFile_; }
+
+    bool copy(std::size_t offset, std::size_t n, char* to) const override
+    {
+        if (offset < buffered_.size()) {
+            const std::size_t here = std::min(n, buffered_.size() - offset);
+            std::memcpy(to, buffered_.data() + offset, here);
+            offset += here;
+            to += here;
+            n -= here;
+        }
+        off_t at = off_t(fileOffset_ + offset - buffered_.size());
+        while (n > 0) {
+            const ssize_t got = ::pread(fd_, to, n, at);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            to += got;
+            at += got;
+            n -= std::size_t(got);
+        }
+        return true;
+    }
+
+private:
+    std::string_view buffered_;
+    int fd_;
+    std::size_t fileOffset_; // of the buffer's end
+    std::size_t inFile_;
+};
+
 class PlainReader {
 public:
     explicit PlainReader(const XmlEvents& out)
@@ -170,6 +217,18 @@ public:
         return std::size_t(p - begin_);
     }
 
+    // The next buffer ends at this offset of a regular file, which holds this
+    // many bytes after it.
+    void readsFile(int fd, std::size_t endOffset, std::size_t bytesAfter)
+    {
+        fd_ = fd;
+        fileOffset_ = endOffset;
+        fileBytesAfter_ = bytesAfter;
+    }
+
+    // How far a handler's run went past the buffer, to be skipped in the file.
+    std::size_t skipInFile() const { return skipInFile_; }
+
     // The first bytes of the buffer are done with: lines not yet counted in
     // them are counted before they go.
     void passed(std::size_t used)
@@ -179,6 +238,7 @@ public:
             countedTo_ = used;
         }
         countedTo_ -= used;
+        skipInFile_ = 0;
     }
 
 private:
@@ -202,6 +262,26 @@ private:
     }
 
     std::size_t depth() const { return openStarts_.size(); }
+
+    // After a tag inside the root, a handler may read what follows itself.
+    void offerRun(const char*& p)
+    {
+        if (!out_.onRun || depth() == 0)
+            return;
+        const std::string_view buffered(p, std::size_t(end_ - p));
+        const BytesAfter bytes(buffered, fd_, fileOffset_, last_ ? 0 : fileBytesAfter_);
+        const RunRead run = out_.onRun(bytes);
+        if (run.bytes <= buffered.size()) {
+            p += run.bytes;
+            return;
+        }
+        // Beyond the buffer: its lines are counted here, the file is read on
+        // after the run.
+        linesBefore_ += lineEnds(std::string_view(begin_ + countedTo_, std::size_t(p - begin_) - countedTo_)) + run.lineEnds;
+        countedTo_ = std::size_t(end_ - begin_);
+        skipInFile_ = run.bytes - buffered.size();
+        p = end_;
+    }
     // A token that runs past the bytes here waits for more, unless none come.
     Step past() const { return last_ ? Step::GiveUp : Step::More; }
 
@@ -413,6 +493,7 @@ private:
         endText();
         tagAt_ = tagAt;
         report(name, empty);
+        offerRun(p);
         return Step::Done;
     }
 
@@ -524,6 +605,7 @@ private:
         p = q + 1;
         endText();
         closeElement();
+        offerRun(p);
         return Step::Done;
     }
 
@@ -658,6 +740,10 @@ private:
     std::size_t countedTo_ = 0;
     const char* begin_ = nullptr;
     const char* end_ = nullptr;
+    int fd_ = -1;
+    std::size_t fileOffset_ = 0;
+    std::size_t fileBytesAfter_ = 0;
+    std::size_t skipInFile_ = 0;
     bool last_ = false;
     bool atStart_ = true;
     bool rootEnded_ = false;
@@ -689,6 +775,9 @@ std::optional<ScanProblem> scanPlainText(std::string_view document, const XmlEve
 std::optional<ScanProblem> scanPlainFile(int fd, const XmlEvents& events)
 {
     PlainReader reader(events);
+    struct stat status {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    std::size_t offset = 0; // of the buffer's end in the file
     // A token longer than a piece is read again from its start with the next,
     // so the piece grows with what is pending: the rereads add up to no more
     // than twice the token.
@@ -703,12 +792,20 @@ std::optional<ScanProblem> scanPlainFile(int fd, const XmlEvents& events)
             return unreadableProblem(errno);
         const std::size_t got = std::size_t(length);
         const bool last = got < chunk;
+        offset += got;
+        const std::size_t inFile = regular && std::size_t(status.st_size) > offset ? std::size_t(status.st_size) - offset : 0;
+        reader.readsFile(fd, offset, inFile);
         const std::string_view data(buffer.data(), pending + got);
         const std::optional<std::size_t> used = reader.read(data, last);
         if (!used)
             return std::nullopt;
         if (last)
             return ScanProblem{};
+        if (const std::size_t skip = reader.skipInFile()) {
+            if (::lseek(fd, off_t(skip), SEEK_CUR) < 0)
+                return std::nullopt;
+            offset += skip;
+        }
         reader.passed(*used);
         pending = data.size() - *used;
         std::memmove(buffer.data(), buffer.data() + *used, pending);

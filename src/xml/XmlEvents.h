@@ -50,6 +50,23 @@ struct XmlElement {
 // pieces: references resolved, every byte in UTF-8, line ends read as LF and
 // other blanks as they stand (TextParts joins and normalises them). Markup, or
 // an error, ends a text part; a CDATA section is a part of its own.
+// The bytes of the document after the place where a handler is asked, for a
+// handler that reads a run of elements itself (XmlEvents::onRun).
+class FollowingBytes {
+public:
+    virtual ~FollowingBytes() = default;
+    virtual std::size_t size() const = 0;
+    // Copies [offset, offset + n) to `to`, from any thread; false when they
+    // cannot be read (n within size()).
+    virtual bool copy(std::size_t offset, std::size_t n, char* to) const = 0;
+};
+
+// What such a handler read: the bytes, and the line ends among them.
+struct RunRead {
+    std::size_t bytes = 0;
+    std::size_t lineEnds = 0;
+};
+
 struct XmlEvents {
     // Start tags of elements that can hold text: an empty-element tag (<name/>)
     // is not one.
@@ -63,6 +80,12 @@ struct XmlEvents {
     std::function<void(std::string_view piece, bool cdata)> onText;
     // The text part that had pieces is over; cut: an XML error ended it.
     std::function<void(bool cut)> onTextEnd;
+    // Optional, and asked by our own reader only (expat reads every byte
+    // itself): right after a tag, the handler may read the elements that
+    // follow from their bytes. What it reads must be whole elements, in the
+    // plain form that reader reads as well, and the handler takes them as if
+    // their events had come; the reading goes on after them.
+    std::function<RunRead(const FollowingBytes& bytes)> onRun;
 
     // During a handler: the line the reported tag stands on, counted only
     // when asked.
