@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::size_t kFileShare = 64;
+constexpr std::size_t kFileShare = 128;
 
 // The file a load reads, in TMPDIR (memory when scripts/fuzz runs it).
 const std::string& documentPath()
