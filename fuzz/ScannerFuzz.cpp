@@ -1,8 +1,10 @@
 // Arbitrary documents through every XML reader and the analysis, in memory.
 // A share of them is also loaded as a file (whose KML or GPX analysis runs
 // beside the scan, on a thread of its own), which must capture what one of
-// the readers captured and analyse it alike: that load costs more than all
-// the rest, so it runs on one input in kFileShare.
+// the readers captured and analyse it alike, for each section the document
+// has. A load reads through buffers of a megabyte, which AddressSanitizer maps
+// anew each time: it costs about twice the scans from memory, so it runs on one
+// input in kFileShare.
 #include "Track.h"
 #include "TrackAnalysis.h"
 #include "TrackReader.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr std::size_t kFileShare = 16;
+constexpr std::size_t kFileShare = 128;
 
 // The file a load reads, in TMPDIR (memory when scripts/fuzz runs it).
 const std::string& documentPath()
@@ -62,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.cores = 1;
     std::size_t sectionsOf[] = {1, 1, 1}; // what each reader found
     for (const int section : {1, 2, 3}) {
+        const std::size_t sections = *std::max_element(std::begin(sectionsOf), std::end(sectionsOf));
+        if (std::size_t(section) > sections)
+            break;
+        // Loaded for each section the document has, as one of the readers finds them.
         vt::Track track;
         if (asFile) {
             track.capture.FSection = section;
@@ -72,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Reader readers[] = {[](const vt::XmlDocument& d, vt::SectionCapture& c) { return vt::readKml(d, c); },
             [](const vt::XmlDocument& d, vt::SectionCapture& c) { return vt::readGpx(d, c); }, &vt::readTcx};
         for (std::size_t r = 0; r < std::size(readers); ++r) {
-            // Past its sections a reader captures nothing new.
+            // Past its sections a reader captures nothing new; beside a load
+            // it runs all the same, as the load may have chosen it.
             if (!asFile && std::size_t(section) > sectionsOf[r])
                 continue;
             vt::SectionCapture capture;

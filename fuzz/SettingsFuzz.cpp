@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::size_t kFileShare = 32;
+constexpr std::size_t kFileShare = 64;
 
 // A plain decimal value reads as its number when that fits 32 bits, and as
 // no number otherwise; other forms are left to the round trip.
