@@ -7,6 +7,7 @@
 #include "MapBrowserSwitches.h"
 #include "MapPageScheme.h"
 #include "MapTemplate.h"
+#include "PageScript.h"
 #include "RideGenerator.h"
 #include "RouteData.h"
 #include "TileCache.h"
@@ -35,17 +36,7 @@
 
 namespace {
 
-QVariant evaluate(QWebEnginePage* page, const QString& script)
-{
-    QVariant result;
-    QEventLoop done;
-    page->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done.quit();
-    });
-    done.exec();
-    return result;
-}
+using vt::bench::evaluate;
 
 // Waits until the page has painted a frame after what ran before.
 void waitForFrame(QWebEnginePage* page)

@@ -6,6 +6,7 @@
 #include "MapBrowserSwitches.h"
 #include "MapPageScheme.h"
 #include "NetworkProbe.h"
+#include "PageScript.h"
 #include "RideGenerator.h"
 #include "TForm1.h"
 #include "UserMessage.h"
@@ -27,6 +28,8 @@
 
 namespace {
 
+using vt::bench::evaluate;
+
 // The longest gap between two turns of the event loop while it lives.
 class StallWatch {
 public:
@@ -47,18 +50,6 @@ private:
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
 };
-
-QVariant evaluate(QWebEnginePage* page, const QString& script)
-{
-    QVariant result;
-    QEventLoop done;
-    page->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done.quit();
-    });
-    done.exec();
-    return result;
-}
 
 // The browser parses a big page and reads its route for a while; the next
 // open should not share the cores with it, and a reload comes, as the

@@ -6,6 +6,7 @@
 #include "Parallel.h"
 #include "PointValue.h"
 #include "TrackReader.h"
+#include "XmlNameChars.h"
 
 #include <algorithm>
 #include <array>
@@ -30,18 +31,6 @@ constexpr int kDeepest = 8;
 constexpr std::size_t kMostAttributes = 8;
 
 enum class Outcome { Point, More, Unusual };
-
-constexpr auto kNameChars = [] {
-    // 1: may start a name, 2: may stand inside one (ASCII only, as our reader).
-    std::array<unsigned char, 256> kinds{};
-    for (int c = 'a'; c <= 'z'; ++c)
-        kinds[std::size_t(c)] = kinds[std::size_t(c - 'a' + 'A')] = 3;
-    kinds['_'] = kinds[':'] = 3;
-    for (int c = '0'; c <= '9'; ++c)
-        kinds[std::size_t(c)] = 2;
-    kinds['.'] = kinds['-'] = 2;
-    return kinds;
-}();
 
 // Text the scanner hands on as it stands: printable ASCII but for references
 // and "]", and blanks.
@@ -231,10 +220,10 @@ private:
     {
         if (!have(q, 1))
             return false;
-        if (!(kNameChars[static_cast<unsigned char>(*q)] & 1))
+        if (!(kXmlNameChars[static_cast<unsigned char>(*q)] & 1))
             return stop(Outcome::Unusual);
         const char* n = q + 1;
-        while (n < end_ && kNameChars[static_cast<unsigned char>(*n)])
+        while (n < end_ && kXmlNameChars[static_cast<unsigned char>(*n)])
             ++n;
         if (n == end_)
             return stop(Outcome::More);
@@ -496,7 +485,7 @@ std::string firstPointName(const FollowingBytes& bytes)
     if (p == end || *p != '<')
         return {};
     const char* const name = ++p;
-    while (p < end && kNameChars[static_cast<unsigned char>(*p)])
+    while (p < end && kXmlNameChars[static_cast<unsigned char>(*p)])
         ++p;
     const std::string_view found(name, std::size_t(p - name));
     return localName(found) == "trkpt" && p < end && isBlank(*p) ? std::string(found) : std::string();

@@ -2,6 +2,7 @@
 
 #include "Blanks.h"
 #include "FileOpening.h"
+#include "XmlNameChars.h"
 
 #include <algorithm>
 #include <array>
@@ -41,18 +42,6 @@ constexpr auto kValueStops = [] {
     for (int c = 0x80; c < 0x100; ++c)
         stops[std::size_t(c)] = true;
     return stops;
-}();
-
-constexpr auto kNameChars = [] {
-    // 1: may start a name, 2: may stand inside one (ASCII only).
-    std::array<unsigned char, 256> kinds{};
-    for (int c = 'a'; c <= 'z'; ++c)
-        kinds[std::size_t(c)] = kinds[std::size_t(c - 'a' + 'A')] = 3;
-    kinds['_'] = kinds[':'] = 3;
-    for (int c = '0'; c <= '9'; ++c)
-        kinds[std::size_t(c)] = 2;
-    kinds['.'] = kinds['-'] = 2;
-    return kinds;
 }();
 
 // Names are short: compared here rather than by a call to memcmp.
@@ -437,10 +426,10 @@ private:
     // The length of the ASCII name at p; 0 when none starts there.
     std::size_t nameAt(const char* p) const
     {
-        if (p == end_ || !(kNameChars[static_cast<unsigned char>(*p)] & 1))
+        if (p == end_ || !(kXmlNameChars[static_cast<unsigned char>(*p)] & 1))
             return 0;
         const char* q = p + 1;
-        while (q < end_ && kNameChars[static_cast<unsigned char>(*q)])
+        while (q < end_ && kXmlNameChars[static_cast<unsigned char>(*q)])
             ++q;
         return std::size_t(q - p);
     }
