@@ -311,7 +311,7 @@ int main(int argc, char** argv)
 {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    vt::addMapBrowserSwitches();
+    vt::addMapBrowserSwitches(vt::googleMapsOrigins());
     vt::registerMapPageScheme();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

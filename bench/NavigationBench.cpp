@@ -338,7 +338,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    vt::addMapBrowserSwitches();
+    vt::addMapBrowserSwitches(vt::googleMapsOrigins());
     vt::registerMapPageScheme();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
