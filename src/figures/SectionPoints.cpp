@@ -17,16 +17,21 @@ double numberOr(std::string_view text, double otherwise)
     return value ? *value : otherwise;
 }
 
-// One entry a point, where the section has the column at all.
+static_assert(PointColumn<std::int64_t>::missing() == NoTime);
+
+// One entry a point, where the section has the column at all: the column's
+// mark of a point without a value is the figures' (NaN, NoTime), so its
+// values are taken as they are held.
 template <class T>
-std::vector<T> dense(const PointColumn<T>& column, std::size_t points, T none)
+std::vector<T> dense(const PointColumn<T>& column, std::size_t points)
 {
     std::vector<T> values;
     if (!column.any())
         return values;
+    const std::span<const T> held = column.held();
     values.reserve(points);
-    for (std::size_t i = 0; i < points; ++i)
-        values.push_back(column.at(i).value_or(none));
+    values.assign(held.begin(), held.begin() + std::ptrdiff_t(std::min(held.size(), points)));
+    values.resize(points, PointColumn<T>::missing());
     return values;
 }
 
@@ -114,9 +119,9 @@ SectionPoints::SectionPoints(const SectionCapture& capture, TrackAnalysis& analy
     const std::size_t n = size();
     eachOnItsOwnThread(kSensorCount + 1, [&](std::size_t column) {
         if (column == kSensorCount)
-            times_ = dense(c.timeMs, n, NoTime);
+            times_ = dense(c.timeMs, n);
         else
-            sensorValues(Sensor(column)) = dense(sensorColumn(c, Sensor(column)), n, double(NAN));
+            sensorValues(Sensor(column)) = dense(sensorColumn(c, Sensor(column)), n);
     });
 }
 

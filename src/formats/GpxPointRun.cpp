@@ -114,9 +114,10 @@ const char* skipBlanks(const char* p, const char* end)
 // plain one (Unusual).
 class PointReader {
 public:
-    PointReader(const char* end, bool runEnds, std::string_view pointName)
+    PointReader(const char* end, bool runEnds, std::string_view pointName, bool asNumbers)
         : end_(end)
         , runEnds_(runEnds)
+        , asNumbers_(asNumbers)
         , pointName_(pointName)
     {
     }
@@ -194,7 +195,10 @@ public:
                 return Outcome::Unusual;
             timeMs = parseIsoTimeMs(trimmed);
         }
-        appendTuple(out.tuples, lon, lat, altitude);
+        if (!asNumbers_)
+            appendTuple(out.tuples, lon, lat, altitude);
+        else if (!appendTupleNumbers(out.numbers, lon, lat, altitude))
+            return Outcome::Unusual;
         out.add(timeMs, sensors);
         p = q;
         return Outcome::Point;
@@ -359,6 +363,7 @@ private:
 
     const char* end_;
     bool runEnds_;
+    bool asNumbers_;
     std::string_view pointName_;
     Outcome outcome_ = Outcome::Unusual;
 };
@@ -377,9 +382,10 @@ struct Piece {
 // piece's first one begins.
 class PieceReader {
 public:
-    PieceReader(const FollowingBytes& bytes, std::string_view pointName)
+    PieceReader(const FollowingBytes& bytes, std::string_view pointName, bool asNumbers)
         : bytes_(bytes)
         , pointName_(pointName)
+        , asNumbers_(asNumbers)
         , start_(std::string(1, '<').append(pointName))
     {
     }
@@ -405,7 +411,7 @@ public:
         piece.from = begin + at;
         std::size_t done = at; // after the last point read
         const std::size_t expected = (end - begin) / 128;
-        piece.points.reserve(expected);
+        piece.points.reserve(expected, asNumbers_);
         for (;;) {
             const char* const b = buffer.data();
             const bool runEnds = begin + have == size;
@@ -423,7 +429,7 @@ public:
                     done = next;
                 break;
             }
-            PointReader reader(b + have, runEnds, pointName_);
+            PointReader reader(b + have, runEnds, pointName_, asNumbers_);
             const Outcome outcome = reader.read(q, piece.points);
             if (outcome == Outcome::Unusual)
                 break;
@@ -471,6 +477,7 @@ private:
 
     const FollowingBytes& bytes_;
     std::string_view pointName_;
+    bool asNumbers_;
     std::string start_;
 };
 
@@ -661,6 +668,9 @@ void RunPoints::addTo(PointColumns& columns) const
 void RunPoints::clear()
 {
     tuples.clear();
+    numbers.longitude.clear();
+    numbers.latitude.clear();
+    numbers.altitude.clear();
     bytes = 0;
     has_.clear();
     times_.clear();
@@ -668,25 +678,30 @@ void RunPoints::clear()
         values.clear();
 }
 
-void RunPoints::reserve(std::size_t points)
+void RunPoints::reserve(std::size_t points, bool asNumbers)
 {
-    tuples.reserve(points * 32);
+    if (asNumbers)
+        for (UninitialisedVector<double>* column : {&numbers.longitude, &numbers.latitude, &numbers.altitude})
+            column->reserve(points);
+    else
+        tuples.reserve(points * 32);
     has_.reserve(points);
 }
 
-std::optional<RunRead> readPointRun(const FollowingBytes& bytes, const std::function<void(const RunPoints&)>& takeTuples,
-                     const std::function<void(const RunPoints&)>& takeValues)
+std::optional<RunRead> readPointRun(const FollowingBytes& bytes, bool asNumbers,
+                                    const std::function<void(const RunPoints&)>& takePositions,
+                                    const std::function<void(const RunPoints&)>& takeValues)
 {
     const std::string pointName = firstPointName(bytes);
     if (pointName.empty())
         return std::nullopt;
-    const PieceReader reader(bytes, pointName);
+    const PieceReader reader(bytes, pointName, asNumbers);
     const std::size_t size = bytes.size();
     const std::size_t firstEnd = std::min(size, kFirstPiece);
     std::string buffer;
     Piece piece = reader.read(0, firstEnd, buffer);
     RunRead run{piece.to, piece.lineEnds};
-    takeTuples(piece.points);
+    takePositions(piece.points);
     takeValues(piece.points);
     if (!piece.whole)
         return run;
@@ -703,7 +718,7 @@ std::optional<RunRead> readPointRun(const FollowingBytes& bytes, const std::func
         // point where the scanner would not (inside a comment, say).
         if (!piece.any || piece.from != run.bytes)
             break;
-        takeTuples(piece.points);
+        takePositions(piece.points);
         pieces.handOn(std::move(piece.points));
         run.bytes = piece.to;
         run.lineEnds += piece.lineEnds;

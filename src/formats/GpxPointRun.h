@@ -16,13 +16,14 @@ namespace vt {
 class RunPoints {
 public:
     std::string tuples; // "lon,lat,alt " each, as appendTuple writes them
+    PointNumberColumns numbers; // in their place for a run read as numbers
     std::size_t bytes = 0; // of the file, that they were read from
 
     // The next point's time and sensor values.
     void add(std::optional<std::int64_t> timeMs, const PointSensors& sensors);
     // Every point's, as the next points of the columns.
     void addTo(PointColumns& columns) const;
-    void reserve(std::size_t points);
+    void reserve(std::size_t points, bool asNumbers);
     void clear();
     std::size_t size() const { return has_.size(); }
 
@@ -41,12 +42,15 @@ private:
 // printable ASCII text without references or "]" (CR only among the blanks
 // around a value), no comment, CDATA or instruction, attribute values as
 // plain; and whose point the reader would keep. It stops before the first point that is not,
-// so the scanner reads that one itself with every rule and message. Pieces
-// are read on all cores and handed on in file order: to takeTuples on this
-// thread, to takeValues (their times and sensor values) on one of its own,
-// the two side by side; both are done when it returns. Nothing when no
-// point follows at all.
-std::optional<RunRead> readPointRun(const FollowingBytes& bytes, const std::function<void(const RunPoints&)>& takeTuples,
-                     const std::function<void(const RunPoints&)>& takeValues);
+// so the scanner reads that one itself with every rule and message; asNumbers
+// also before a point whose longitude or latitude is no number. Pieces are
+// read on all cores, their positions as tuples or, asNumbers, as numbers,
+// and handed on in file order: to takePositions on this thread, to
+// takeValues (their times and sensor values) on one of its own, the two side
+// by side; both are done when it returns. Nothing when no point follows at
+// all.
+std::optional<RunRead> readPointRun(const FollowingBytes& bytes, bool asNumbers,
+                                    const std::function<void(const RunPoints&)>& takePositions,
+                                    const std::function<void(const RunPoints&)>& takeValues);
 
 } // namespace vt

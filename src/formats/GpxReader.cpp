@@ -64,6 +64,7 @@ public:
     int segments() const { return int(segmentNames_.size()); }
     int routes() const { return int(routeNames_.size()); }
     int takenRoute() const { return takenRoute_; }
+    bool numbersFailed() const { return numbersFailed_; }
 
     void finish()
     {
@@ -140,6 +141,7 @@ private:
                 takenSegment_ = segments();
                 text_ = &segmentText_;
                 streaming_ = stream_ && stream_->begin();
+                asNumbers_ = streaming_ && !stream_->keepsTexts();
             }
             segmentNames_.push_back(holderName_);
             segmentPoints_.push_back(0);
@@ -269,11 +271,12 @@ private:
         PointColumns& columns = segment ? segmentColumns_ : routeColumns_;
         columns.timeMs.add(timeText_.empty() ? std::nullopt : parseIsoTimeMs(trimmedValue(timeText_)));
         pointSensors_.addTo(columns);
-        if (!streaming_) {
+        if (!streaming_)
             appendTuple(*text_, lon_, lat_, ele_);
-            return;
-        }
-        stream_->appendPoint(lon_, lat_, ele_);
+        else if (!asNumbers_)
+            stream_->appendPoint(lon_, lat_, ele_);
+        else if (!appendTupleNumbers(segmentNumbers_, lon_, lat_, ele_))
+            numbersFailed_ = true;
     }
 
     // The selected segment's points where the file writes them plainly, read
@@ -284,27 +287,45 @@ private:
     {
         if (!taking_ || parent() != Tag::Trkseg || text_ != &segmentText_ || !runWorthTrying_)
             return {};
-        const auto tuples = [this](const RunPoints& points) {
-            segmentPoints_.back() += points.size();
-            if (streaming_)
-                stream_->appendText(points.tuples);
-            else
-                segmentText_ += points.tuples;
+        // The room for as many points as the first piece promises, so that
+        // the numbers and columns do not grow and move a million values as
+        // they fill.
+        const auto expectedPoints = [following = bytes.size()](const RunPoints& points) {
+            return points.size() + following / points.bytes * points.size() * 5 / 4;
         };
-        // The columns' room for as many points as the first piece promises,
-        // so that they do not grow and move a million values as they fill.
+        bool numbersReserved = false;
+        const auto positions = [this, &numbersReserved, &expectedPoints](const RunPoints& points) {
+            segmentPoints_.back() += points.size();
+            if (!asNumbers_) {
+                if (streaming_)
+                    stream_->appendText(points.tuples);
+                else
+                    segmentText_ += points.tuples;
+                return;
+            }
+            if (!numbersReserved && points.bytes > 0) {
+                numbersReserved = true;
+                for (UninitialisedVector<double>* column :
+                     {&segmentNumbers_.longitude, &segmentNumbers_.latitude, &segmentNumbers_.altitude})
+                    column->reserve(column->size() + expectedPoints(points));
+            }
+            const auto append = [](auto& to, const auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+            append(segmentNumbers_.longitude, points.numbers.longitude);
+            append(segmentNumbers_.latitude, points.numbers.latitude);
+            append(segmentNumbers_.altitude, points.numbers.altitude);
+        };
         bool reserved = false;
-        const auto values = [this, &reserved, following = bytes.size()](const RunPoints& points) {
+        const auto values = [this, &reserved, &expectedPoints](const RunPoints& points) {
             if (!reserved && points.bytes > 0) {
                 reserved = true;
-                const std::size_t expected = points.size() + following / points.bytes * points.size() * 5 / 4;
+                const std::size_t expected = expectedPoints(points);
                 segmentColumns_.timeMs.reserve(expected);
                 for (int s = 0; s < kSensorCount; ++s)
                     sensorColumn(segmentColumns_, Sensor(s)).reserve(expected);
             }
             points.addTo(segmentColumns_);
         };
-        const std::optional<RunRead> read = readPointRun(bytes, tuples, values);
+        const std::optional<RunRead> read = readPointRun(bytes, asNumbers_, positions, values);
         if (!read)
             return {};
         runWorthTrying_ = read->bytes > 0;
@@ -313,6 +334,8 @@ private:
 
     void endStream()
     {
+        if (segmentNumbers_.size() > 0)
+            stream_->appendPoints(std::move(segmentNumbers_));
         segmentText_ = stream_->finish(false);
         streaming_ = false;
     }
@@ -362,12 +385,21 @@ private:
     std::string* text_ = &segmentText_;
     PointSink* stream_ = nullptr;
     bool streaming_ = false;
+    // A stream that keeps no texts is handed the segment's numbers, whole at
+    // its end; the text's analysis alone tells a position that is no number.
+    bool asNumbers_ = false;
+    bool numbersFailed_ = false;
+    PointNumberColumns segmentNumbers_;
 };
 
 ScanProblem read(const XmlDocument& document, SectionCapture& capture, PointSink* stream)
 {
     GpxScan scan(capture, -1);
     ScanProblem problem = scan.run(document, stream);
+    if (scan.numbersFailed()) {
+        stream->abandon();
+        return read(document, capture, nullptr);
+    }
     const int wanted = capture.FSection - 1 - scan.segments();
     if (wanted >= 0 && wanted < scan.routes() && scan.takenRoute() != wanted) {
         // A trk after the selected rte moved its number.

@@ -1,4 +1,5 @@
 #pragma once
+#include "PointColumns.h"
 #include "SectionCapture.h"
 #include "XmlScanner.h"
 
@@ -44,5 +45,9 @@ inline std::string_view localName(std::string_view name)
 // drops the last blank.
 void appendTuple(std::string& text, std::string_view lon, std::string_view lat, std::string_view alt);
 void finishTuples(std::string& text);
+// The same tuple as the numbers its text's analysis reads (an altitude that
+// is no number is 0); false, and nothing added, when the longitude or
+// latitude is no number, which only that analysis reports.
+bool appendTupleNumbers(PointNumberColumns& numbers, std::string_view lon, std::string_view lat, std::string_view alt);
 
 } // namespace vt

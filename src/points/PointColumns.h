@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
                 values_.reserve(std::max(expected_, points_ + 1));
             // The points before the first value have none.
             values_.resize(points_, missing());
-            values_.push_back(value ? *value : missing());
+            values_.push_back(value && !isMissing(*value) ? *value : missing());
         }
         ++points_;
     }
@@ -43,8 +44,10 @@ public:
             return std::nullopt;
         return values_[point];
     }
+    // The values as held, up to the last point with one; missing() where a
+    // point has none.
+    std::span<const Value> held() const { return values_; }
 
-private:
     static constexpr Value missing()
     {
         if constexpr (std::is_floating_point_v<Value>)
@@ -52,6 +55,8 @@ private:
         else
             return std::numeric_limits<Value>::min();
     }
+
+private:
     static bool isMissing(Value v)
     {
         if constexpr (std::is_floating_point_v<Value>)

@@ -1,3 +1,4 @@
+#include "SectionPoints.h"
 #include "SensorValue.h"
 #include "Track.h"
 #include "TrackReader.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -217,6 +219,55 @@ TEST(GpxPointRun, EverySectionsPointsAreCountedInTheOneScan)
         }
     }
     std::remove(path.c_str());
+}
+
+// Bit by bit: a zero's sign counts, a point without a value (NaN) equals one.
+std::vector<std::uint64_t> bits(std::span<const double> span)
+{
+    std::vector<std::uint64_t> v;
+    for (const double x : span)
+        v.push_back(std::bit_cast<std::uint64_t>(x));
+    return v;
+}
+
+// A load that keeps no texts (--summary, --json) takes the points as numbers,
+// from the run and from the scanner alike, and they are the numbers of the
+// text, to the bit; a position no double holds is still the text's error.
+TEST(GpxPointRun, ALoadWithoutTextsTakesTheNumbersOfTheText)
+{
+    const std::string huge = "1" + std::string(400, '0');
+    const std::pair<std::string, std::string> odd[] = {
+        {"as usual", point(3)},
+        {"a comment before", "<!-- a pause -->" + point(3)},
+        {"a height in words", "<trkpt lat=\"46.6\" lon=\"8.1\"><ele>high</ele></trkpt>\n"},
+        {"no height", "<trkpt lat=\"46.6\" lon=\"8.1\"><time>2026-05-01T08:00:00Z</time></trkpt>\n"},
+        {"a height with an exponent, negative zeros", "<trkpt lat=\"-0\" lon=\"-0.0\"><ele>1e3</ele></trkpt>\n"},
+        {"a latitude no double holds", "<trkpt lat=\"" + huge + "\" lon=\"8.1\"><ele>5</ele></trkpt>\n"},
+    };
+    const Ride ride;
+    for (const auto& [what, written_as] : odd) {
+        for (const std::size_t k : {std::size_t(3), ride.points / 2}) {
+            SCOPED_TRACE(what + " at " + std::to_string(k));
+            const std::string path = written("numbers.gpx", ride.document(k, written_as, false));
+            vt::Track whole, json;
+            whole.capture.FSection = json.capture.FSection = 2;
+            whole.load(path, 1.5);
+            json.load(path, 1.5, {false, false, true});
+            std::remove(path.c_str());
+            EXPECT_EQ(json.analysis.error, whole.analysis.error);
+            EXPECT_EQ(json.capture.FCoordText, whole.analysis.error ? whole.capture.FCoordText : "");
+            EXPECT_EQ(json.analysis.tupleCount, whole.analysis.tupleCount);
+            EXPECT_EQ(json.analysis.FMinHeight, whole.analysis.FMinHeight);
+            EXPECT_EQ(json.analysis.FMaxHeight, whole.analysis.FMaxHeight);
+            EXPECT_EQ(json.analysis.FTotalDistance, whole.analysis.FTotalDistance);
+            EXPECT_EQ(json.analysis.FClimb, whole.analysis.FClimb);
+            const vt::SectionPoints wholePoints(whole.capture, whole.analysis), jsonPoints(json.capture, json.analysis);
+            for (const auto column : {&vt::RidePoints::latitude, &vt::RidePoints::longitude, &vt::RidePoints::altitude,
+                                      &vt::RidePoints::heartRate})
+                EXPECT_EQ(bits(jsonPoints.ride().*column), bits(wholePoints.ride().*column));
+            EXPECT_EQ(jsonPoints.rows(), wholePoints.rows());
+        }
+    }
 }
 
 } // namespace
