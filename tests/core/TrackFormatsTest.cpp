@@ -302,6 +302,20 @@ TEST(TrackFormats, BrokenFilesKeepThePointsBeforeTheError)
     }
 }
 
+TEST(TrackFormats, TheCountOfPointsShownIsGroupedByThousands)
+{
+    vt::ScanProblem cut;
+    cut.kind = vt::ScanProblem::Kind::NotWellFormed;
+    cut.message = "unclosed token";
+    cut.line = 1;
+    cut.column = 9;
+    cut.anyElement = true;
+    for (const auto& [points, shown] : std::initializer_list<std::pair<std::size_t, const char*>>{
+             {999, "the 999 points"}, {1000, "the 1,000 points"}, {41377, "the 41,377 points"},
+             {1234567, "the 1,234,567 points"}})
+        EXPECT_NE(vt::describeProblem(cut, "ride.kml", points).find(shown), std::string::npos) << shown;
+}
+
 // A pipe gives its bytes once: the format is told and a second reading pass
 // (a route numbered after later tracks) still finds them.
 TEST(TrackFormats, PipesAreReadOnce)

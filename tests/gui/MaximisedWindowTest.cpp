@@ -41,7 +41,9 @@ public:
     // The first line the program writes, without its line end; empty when none comes in time.
     QString firstLine(int milliseconds)
     {
-        QTest::qWaitFor([this] { return m_process.canReadLine() || m_process.state() != QProcess::Running; }, milliseconds);
+        if (!QTest::qWaitFor([this] { return m_process.canReadLine() || m_process.state() != QProcess::Running; },
+                             milliseconds))
+            return QString();
         return QString::fromLocal8Bit(m_process.readLine()).trimmed();
     }
 
