@@ -96,12 +96,16 @@ TEST_F(MapMenuTest, WithoutAKeyOpenStreetMapDrawsTheRouteAndTheInfoBoxFollowsThe
     }
     EXPECT_TRUE(w.CheckBoxBicycling->isEnabled());
 
+    // The page notes each text the box shows: polled from here, the answers
+    // could keep step with the stroll's ticks and always find the same one.
+    js(QStringLiteral("window.boxesShown = []; new MutationObserver(function () {"
+                      "  var text = infobox ? infobox.getElement().textContent : '';"
+                      "  if (text && boxesShown.indexOf(text) < 0) boxesShown.push(text);"
+                      "}).observe(document.body, {subtree: true, childList: true, characterData: true}); true"));
     w.CheckBox4->click();
     QStringList shown;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        const QString box = js(QStringLiteral("infobox ? infobox.getElement().textContent : ''")).toString();
-        if (!box.isEmpty() && !shown.contains(box))
-            shown << box;
+        shown = js(QStringLiteral("boxesShown")).toStringList();
         return shown.size() == 2;
     }, 10000)) << shown.join(' ').toStdString();
     w.CheckBox4->click();
