@@ -11,12 +11,6 @@
 namespace vt {
 namespace {
 
-double numberOr(std::string_view text, double otherwise)
-{
-    const auto value = parseNumber(text);
-    return value ? *value : otherwise;
-}
-
 static_assert(PointColumn<std::int64_t>::missing() == NoTime);
 
 // One entry a point, where the section has the column at all: the column's
@@ -36,9 +30,9 @@ std::vector<T> dense(const PointColumn<T>& column, std::size_t points)
 }
 
 // A tuple's numbers by the analysis' rules.
-double lonOf(const TupleTexts& t) { return t.numbers.valid ? t.numbers.value(0) : numberOr(t.lon, NAN); }
-double latOf(const TupleTexts& t) { return t.numbers.valid ? t.numbers.value(1) : numberOr(t.lat, NAN); }
-double altOf(const TupleTexts& t) { return t.numbers.valid ? t.numbers.value(2) : numberOr(t.alt, 0); }
+double lonOf(const TupleTexts& t) { return t.numbers.valid ? t.numbers.value(0) : parseNumber(t.lon).value_or(NAN); }
+double latOf(const TupleTexts& t) { return t.numbers.valid ? t.numbers.value(1) : parseNumber(t.lat).value_or(NAN); }
+double altOf(const TupleTexts& t) { return t.numbers.valid ? t.numbers.value(2) : parseNumber(t.alt).value_or(0); }
 
 // The usual tuples from the start of the text read on all cores, one run of
 // them each, as the analysis does; the splitter goes on where they end. Each
