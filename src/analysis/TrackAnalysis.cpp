@@ -129,6 +129,7 @@ public:
         for (std::thread& w : workers)
             w.join();
         result_.points = std::move(points);
+        result_.stepMetres = std::move(distances);
         return std::move(result_);
     }
 

@@ -36,8 +36,11 @@ struct TrackAnalysis {
     std::vector<CoordinatePair> pairs;       // every tuple, in file order, for the map page
     std::size_t tupleCount = 0;              // tuples read (pairs.size() when kept)
     // The points' numbers where a reader handed them as numbers, with no text
-    // to read them from again.
+    // to read them from again, and the geodesic length of each one's step
+    // from the point before (the first's 0), so the ride's figures need not
+    // measure them again.
     PointNumberColumns points;
+    UninitialisedVector<double> stepMetres;
 
     // "'%s' is not a valid floating point value" when a longitude or latitude
     // is no number; the tuples before it stay analysed.

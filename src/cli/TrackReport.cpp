@@ -37,7 +37,8 @@ std::vector<SectionListing> sectionListing(const Track& track, std::size_t selec
 
 FiguresReport trackReport(Track& track, double resolution, std::optional<PointRange> range)
 {
-    const SectionPoints points(track.capture, track.analysis);
+    // The columns are read here alone.
+    const SectionPoints points(track.capture.FCoordText, std::move(track.capture.columns), track.analysis);
     const TrackAnalysis& a = track.analysis;
     FiguresReport report;
     report.file = track.fileName();

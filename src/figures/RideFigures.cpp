@@ -1,11 +1,13 @@
 #include "RideFigures.h"
 
+#include "HugePages.h"
 #include "Parallel.h"
+#include "UninitialisedVector.h"
 #include "VincentyBatch.h"
 
 #include <algorithm>
 #include <cmath>
-#include <future>
+#include <mutex>
 #include <vector>
 
 namespace vt {
@@ -17,47 +19,57 @@ constexpr std::int64_t TopSpeedWindowMs = 10'000;
 constexpr double AltitudeStepM = 5;
 
 // For each timed point of [begin, end) after the first of all, the geodesic
-// length of the interval ending there, a group at a time for the vector unit.
+// length of the interval ending there: the step known where the point before
+// is timed, else measured a group at a time for the vector unit. A group
+// holds the ends of its intervals, each point once where one interval ends
+// at it and the next begins there.
 void measureIntervals(const RidePoints& points, std::size_t begin, std::size_t end, double* metres)
 {
     constexpr std::size_t Group = 256;
-    double lat[Group + 1], lon[Group + 1];
-    std::size_t at[Group + 1];
-    ReducedLatitude reduced[Group + 1];
+    double lat[2 * Group], lon[2 * Group];
+    std::size_t last = 0; // the point at the group's last end
+    ReducedLatitude reduced[2 * Group];
+    std::size_t farEnd[Group], at[Group];
     SegmentEnds segments[Group];
     double lengths[Group];
-    std::size_t count = 0;
+    std::size_t ends = 0, count = 0;
     const auto add = [&](std::size_t i) {
-        lat[count] = points.latitude[i];
-        lon[count] = points.longitude[i];
-        at[count++] = i;
+        lat[ends] = points.latitude[i];
+        lon[ends++] = points.longitude[i];
+        last = i;
     };
     const auto flush = [&] {
-        if (count < 2)
-            return;
-        reducedLatitudes(lat, count, reduced);
-        for (std::size_t k = 0; k + 1 < count; ++k)
-            segments[k] = {reduced[k], lon[k], reduced[k + 1], lon[k + 1]};
-        vincentyDistances(segments, count - 1, lengths);
-        for (std::size_t k = 0; k + 1 < count; ++k)
-            metres[at[k + 1]] = lengths[k];
-        lat[0] = lat[count - 1];
-        lon[0] = lon[count - 1];
-        at[0] = at[count - 1];
-        count = 1;
+        reducedLatitudes(lat, ends, reduced);
+        for (std::size_t k = 0; k < count; ++k)
+            segments[k] = {reduced[farEnd[k] - 1], lon[farEnd[k] - 1], reduced[farEnd[k]], lon[farEnd[k]]};
+        vincentyDistances(segments, count, lengths);
+        for (std::size_t k = 0; k < count; ++k)
+            metres[at[k]] = lengths[k];
+        ends = count = 0;
     };
-    for (std::size_t i = begin; i-- > 0;)
-        if (points.timeMs[i] != NoTime) {
+    const std::span<const std::int64_t> t = points.timeMs;
+    std::optional<std::size_t> previous; // the timed point before i
+    for (std::size_t i = begin; i-- > 0 && !previous;)
+        if (t[i] != NoTime)
+            previous = i;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (t[i] == NoTime)
+            continue;
+        if (previous && *previous + 1 == i && !points.stepMetres.empty()) {
+            metres[i] = points.stepMetres[i];
+        } else if (previous) {
+            if (ends == 0 || last != *previous)
+                add(*previous);
             add(i);
-            break;
-        }
-    for (std::size_t i = begin; i < end; ++i)
-        if (points.timeMs[i] != NoTime) {
-            add(i);
-            if (count == Group + 1)
+            farEnd[count] = ends - 1;
+            at[count++] = i;
+            if (count == Group)
                 flush();
         }
-    flush();
+        previous = i;
+    }
+    if (count > 0)
+        flush();
 }
 
 // The first index in [0, n) where `holds` (true on a prefix) fails, else n,
@@ -87,8 +99,13 @@ std::size_t partitionNear(std::size_t n, std::size_t guess, Holds holds)
     return lo;
 }
 
+double windowSpeed(std::span<const std::int64_t> t, std::span<const double> reachedM, std::size_t i, std::size_t j)
+{
+    return (reachedM[j] - reachedM[i]) / (double(t[j] - t[i]) / 1000);
+}
+
 // reachedM: for each timed point, the distance counted from the first to it.
-std::optional<double> topSpeed(std::span<const std::int64_t> t, const std::vector<double>& reachedM)
+std::optional<double> topSpeed(std::span<const std::int64_t> t, std::span<const double> reachedM)
 {
     // Walking back from the end, `later` holds the timed points after i at
     // which the latest time seen from the next one on grows, the nearest
@@ -112,13 +129,41 @@ std::optional<double> topSpeed(std::span<const std::int64_t> t, const std::vecto
             const auto lateEnough = [&](std::size_t k) { return t[later[k]] >= due; };
             late = partitionNear(later.size(), std::min(late, later.size()), lateEnough);
             if (late > 0) {
-                const std::uint32_t j = later[late - 1];
-                const double speed = (reachedM[j] - reachedM[i]) / (double(t[j] - t[i]) / 1000);
+                const double speed = windowSpeed(t, reachedM, i, later[late - 1]);
                 top = std::max(top.value_or(speed), speed);
             }
         }
         next = i;
     }
+    return top;
+}
+
+// The same where the times never go back, as a recorder writes them: the
+// first point late enough for a point is then never before the one for the
+// point before, so one walk finds them all, and the points split over cores.
+std::optional<double> topSpeedOfRisingTimes(std::span<const std::int64_t> t, std::span<const double> reachedM,
+                                            unsigned threads)
+{
+    std::mutex topGuard;
+    std::optional<double> top;
+    parallelFor(t.size(), threads, [&](std::size_t begin, std::size_t end) {
+        std::optional<double> sliceTop;
+        std::size_t j = begin;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (t[i] == NoTime)
+                continue;
+            const std::int64_t due = t[i] + TopSpeedWindowMs;
+            for (j = std::max(j, i + 1); j < t.size() && (t[j] == NoTime || t[j] < due); ++j) {
+            }
+            if (j == t.size())
+                break;
+            const double speed = windowSpeed(t, reachedM, i, j);
+            sliceTop = std::max(sliceTop.value_or(speed), speed);
+        }
+        const std::lock_guard lock(topGuard);
+        if (sliceTop)
+            top = std::max(top.value_or(*sliceTop), *sliceTop);
+    });
     return top;
 }
 
@@ -129,7 +174,9 @@ std::optional<TimeFigures> timeFigures(const RidePoints& points)
         return std::nullopt;
     // Each interval's length lands at the timed point it ends on, and turns
     // into the distance counted up to there in one walk.
-    std::vector<double> reached(t.size());
+    UninitialisedVector<double> reached;
+    reserveOnHugePages(reached, t.size());
+    reached.resize(t.size());
     // A thread pays for its start only with a good share of the points.
     const unsigned threads = unsigned(std::clamp<std::size_t>(t.size() / 16384, 1, coreCount()));
     parallelFor(t.size(), threads, [&](std::size_t begin, std::size_t end) {
@@ -138,14 +185,17 @@ std::optional<TimeFigures> timeFigures(const RidePoints& points)
     TimeFigures figures;
     std::size_t timed = 0, previous = 0;
     std::int64_t movingMs = 0;
+    bool rising = true;
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] == NoTime)
             continue;
         if (timed++ == 0) {
             figures.startMs = t[i];
+            reached[i] = 0;
         } else {
             const double metres = reached[i];
             const std::int64_t ms = t[i] - t[previous];
+            rising = rising && ms >= 0;
             const double speed = ms > 0 ? metres / (double(ms) / 1000) : NAN;
             // Without a duration, or with a NaN length, the speed fails the test.
             const bool counts = speed <= JumpSpeedMps;
@@ -164,7 +214,7 @@ std::optional<TimeFigures> timeFigures(const RidePoints& points)
     figures.movingS = double(movingMs) / 1000;
     if (movingMs > 0)
         figures.averageSpeedMps = figures.movingM / figures.movingS;
-    figures.topSpeedMps = topSpeed(t, reached);
+    figures.topSpeedMps = rising ? topSpeedOfRisingTimes(t, reached, threads) : topSpeed(t, reached);
     return figures;
 }
 
@@ -241,23 +291,35 @@ RidePoints RidePoints::range(std::size_t first, std::size_t last) const
         return column.empty() ? column : column.subspan(first, last - first + 1);
     };
     return {cut(latitude), cut(longitude), cut(altitude), cut(hasRow), cut(timeMs), cut(heartRate), cut(cadence),
-        cut(power), cut(temperature)};
+        cut(power), cut(temperature), cut(stepMetres)};
 }
 
 RideFigures rideFigures(const RidePoints& points)
 {
-    // The groups are apart from one another: the time's, the longest, on a
-    // thread of its own.
-    std::future<std::optional<TimeFigures>> time = std::async(std::launch::async, [&points] { return timeFigures(points); });
-    RideFigures figures{
-        elevationFigures(points),
-        std::nullopt,
-        sensorFigures(points.heartRate),
-        sensorFigures(points.cadence, 0),
-        sensorFigures(points.power),
-        temperatureFigures(points.temperature),
-    };
-    figures.time = time.get();
+    // The groups are apart from one another, each on a thread of its own.
+    RideFigures figures;
+    eachOnItsOwnThread(6, [&](std::size_t group) {
+        switch (group) {
+        case 0:
+            figures.time = timeFigures(points);
+            break;
+        case 1:
+            figures.elevation = elevationFigures(points);
+            break;
+        case 2:
+            figures.heartRate = sensorFigures(points.heartRate);
+            break;
+        case 3:
+            figures.cadence = sensorFigures(points.cadence, 0);
+            break;
+        case 4:
+            figures.power = sensorFigures(points.power);
+            break;
+        case 5:
+            figures.temperature = temperatureFigures(points.temperature);
+            break;
+        }
+    });
     return figures;
 }
 

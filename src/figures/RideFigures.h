@@ -18,6 +18,9 @@ struct RidePoints {
     std::span<const std::uint8_t> hasRow;        // non-zero where the point has a table row
     std::span<const std::int64_t> timeMs;        // milliseconds since 1970 UTC
     std::span<const double> heartRate, cadence, power, temperature;
+    // Where known, the geodesic length of each point's step from the point
+    // before, which an interval between neighbours takes instead of measuring.
+    std::span<const double> stepMetres;
 
     std::size_t size() const { return latitude.size(); }
     // Points first..last (0-based, inclusive) alone, as if they were the section.

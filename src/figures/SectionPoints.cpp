@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vt {
 namespace {
@@ -17,15 +18,11 @@ static_assert(PointColumn<std::int64_t>::missing() == NoTime);
 // mark of a point without a value is the figures' (NaN, NoTime), so its
 // values are taken as they are held.
 template <class T>
-std::vector<T> dense(const PointColumn<T>& column, std::size_t points)
+std::vector<T> dense(PointColumn<T>&& column, std::size_t points)
 {
-    std::vector<T> values;
-    if (!column.any())
-        return values;
-    const std::span<const T> held = column.held();
-    values.reserve(points);
-    values.assign(held.begin(), held.begin() + std::ptrdiff_t(std::min(held.size(), points)));
-    values.resize(points, PointColumn<T>::missing());
+    std::vector<T> values = std::move(column).take();
+    if (!values.empty())
+        values.resize(points, PointColumn<T>::missing());
     return values;
 }
 
@@ -91,13 +88,13 @@ PointNumberColumns plainTuplesAhead(TupleSplitter& splitter)
 
 } // namespace
 
-SectionPoints::SectionPoints(const SectionCapture& capture, TrackAnalysis& analysis)
+SectionPoints::SectionPoints(std::string_view coordText, PointColumns columns, TrackAnalysis& analysis)
 {
     if (!analysis.error && analysis.points.size() == analysis.tupleCount) {
-        points_ = std::move(analysis.points);
-        analysis.points = {};
+        points_ = std::exchange(analysis.points, {});
+        steps_ = std::exchange(analysis.stepMetres, {});
     } else {
-        TupleSplitter splitter(capture.FCoordText);
+        TupleSplitter splitter(coordText);
         points_ = plainTuplesAhead(splitter);
         TupleTexts tuple;
         while (splitter.next(tuple)) {
@@ -106,17 +103,12 @@ SectionPoints::SectionPoints(const SectionCapture& capture, TrackAnalysis& analy
             points_.altitude.push_back(altOf(tuple));
         }
     }
-    hasRow_.reserve(points_.size());
-    for (const double h : points_.altitude)
-        hasRow_.push_back(h > 0);
-    const PointColumns& c = capture.columns;
+    hasRow_.resize(points_.size());
+    std::transform(points_.altitude.begin(), points_.altitude.end(), hasRow_.begin(), [](double h) { return h > 0; });
     const std::size_t n = size();
-    eachOnItsOwnThread(kSensorCount + 1, [&](std::size_t column) {
-        if (column == kSensorCount)
-            times_ = dense(c.timeMs, n);
-        else
-            sensorValues(Sensor(column)) = dense(sensorColumn(c, Sensor(column)), n);
-    });
+    times_ = dense(std::move(columns.timeMs), n);
+    for (std::size_t sensor = 0; sensor < kSensorCount; ++sensor)
+        sensorValues(Sensor(sensor)) = dense(std::move(sensorColumn(columns, Sensor(sensor))), n);
 }
 
 std::vector<double>& SectionPoints::sensorValues(Sensor sensor)
@@ -142,6 +134,7 @@ RidePoints SectionPoints::ride() const
     r.latitude = points_.latitude;
     r.longitude = points_.longitude;
     r.altitude = points_.altitude;
+    r.stepMetres = steps_;
     r.hasRow = hasRow_;
     r.timeMs = times_;
     r.heartRate = heartRate_;

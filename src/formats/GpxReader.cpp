@@ -2,6 +2,7 @@
 #include "PointValue.h"
 #include "GpxExtensions.h"
 #include "GpxPointRun.h"
+#include "HugePages.h"
 #include "IsoTime.h"
 #include "PointSink.h"
 #include "SensorValue.h"
@@ -307,7 +308,7 @@ private:
                 numbersReserved = true;
                 for (UninitialisedVector<double>* column :
                      {&segmentNumbers_.longitude, &segmentNumbers_.latitude, &segmentNumbers_.altitude})
-                    column->reserve(column->size() + expectedPoints(points));
+                    reserveOnHugePages(*column, column->size() + expectedPoints(points));
             }
             const auto append = [](auto& to, const auto& from) { to.insert(to.end(), from.begin(), from.end()); };
             append(segmentNumbers_.longitude, points.numbers.longitude);

@@ -1,4 +1,5 @@
 #pragma once
+#include "HugePages.h"
 #include "UninitialisedVector.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ public:
     {
         if ((value && !isMissing(*value)) || !values_.empty()) {
             if (values_.empty())
-                values_.reserve(std::max(expected_, points_ + 1));
+                reserveOnHugePages(values_, std::max(expected_, points_ + 1));
             // The points before the first value have none.
             values_.resize(points_, missing());
             values_.push_back(value && !isMissing(*value) ? *value : missing());
@@ -34,7 +35,7 @@ public:
     }
 
     // Room for this many points, taken once the first value comes: a column
-    // of a million points then grows once.
+    // of a million points then grows once, and costs a few page faults.
     void reserve(std::size_t points) { expected_ = points; }
 
     bool any() const { return !values_.empty(); }
@@ -47,6 +48,12 @@ public:
     // The values as held, up to the last point with one; missing() where a
     // point has none.
     std::span<const Value> held() const { return values_; }
+    // The same, taken out of the column, which is empty after.
+    std::vector<Value> take() &&
+    {
+        points_ = 0;
+        return std::move(values_);
+    }
 
     static constexpr Value missing()
     {

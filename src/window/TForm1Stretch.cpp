@@ -79,7 +79,7 @@ void TForm1::showStretchFigures()
     if (!rows || std::size_t(rows->second) >= table.size())
         return;
     if (!FSectionPoints)
-        FSectionPoints = std::make_unique<vt::SectionPoints>(FTrack.capture, FTrack.analysis);
+        FSectionPoints = std::make_unique<vt::SectionPoints>(FTrack.capture.FCoordText, FTrack.capture.columns, FTrack.analysis);
     const vt::StretchFigures stretch = vt::stretchFigures(FTrack.capture.FCoordText, FTrack.analysis.pairs,
         FSectionPoints->ride(), table[std::size_t(rows->first)].point, table[std::size_t(rows->second)].point,
         JvValidateEdit2->value());

@@ -26,7 +26,8 @@ LoadedTrack runLoad(const TrackLoadRequest& request)
         const TrackAnalysis& analysis = result.track.analysis;
         result.profile = chartHeights(analysis.rows);
         if (!analysis.error) {
-            const SectionPoints points(result.track.capture, result.track.analysis);
+            // A stretch's figures read the columns again.
+            const SectionPoints points(result.track.capture.FCoordText, result.track.capture.columns, result.track.analysis);
             result.figures = rideFigures(points.ride());
             result.series = rowSeries(points.ride(), points.recordedSpeed());
         }

@@ -213,7 +213,7 @@ TEST(FitLoad, WhatALoadKeepsIsAllThatIsMadeAndTheFiguresStay)
     whole.load(path, 1.5);
     ASSERT_FALSE(whole.problem);
     ASSERT_EQ(whole.analysis.tupleCount, 9000u);
-    const vt::SectionPoints wholePoints(whole.capture, whole.analysis);
+    const vt::SectionPoints wholePoints(whole.capture.FCoordText, whole.capture.columns, whole.analysis);
 
     vt::Track summary = loaded(false), json = loaded(true);
     for (const vt::Track* t : {&summary, &json}) {
@@ -227,13 +227,19 @@ TEST(FitLoad, WhatALoadKeepsIsAllThatIsMadeAndTheFiguresStay)
     EXPECT_FALSE(summary.capture.columns.timeMs.any());
     EXPECT_FALSE(summary.capture.columns.heartRate.any());
 
-    const vt::SectionPoints jsonPoints(json.capture, json.analysis);
+    const vt::SectionPoints jsonPoints(json.capture.FCoordText, json.capture.columns, json.analysis);
     EXPECT_EQ(values(jsonPoints.ride().latitude), values(wholePoints.ride().latitude));
     EXPECT_EQ(values(jsonPoints.ride().longitude), values(wholePoints.ride().longitude));
     EXPECT_EQ(values(jsonPoints.ride().altitude), values(wholePoints.ride().altitude));
     EXPECT_EQ(values(jsonPoints.ride().heartRate), values(wholePoints.ride().heartRate));
     EXPECT_EQ(jsonPoints.rows(), wholePoints.rows());
     EXPECT_EQ(json.capture.columns.timeMs.at(8999), whole.capture.columns.timeMs.at(8999));
+    // The time figures take the steps the analysis measured.
+    EXPECT_FALSE(jsonPoints.ride().stepMetres.empty());
+    const vt::RideFigures jsonFigures = vt::rideFigures(jsonPoints.ride()), wholeFigures = vt::rideFigures(wholePoints.ride());
+    ASSERT_TRUE(jsonFigures.time && wholeFigures.time);
+    EXPECT_EQ(jsonFigures.time->movingM, wholeFigures.time->movingM);
+    EXPECT_EQ(jsonFigures.time->topSpeedMps, wholeFigures.time->topSpeedMps);
 }
 
 // Every headless command reads FIT as it reads the other formats.

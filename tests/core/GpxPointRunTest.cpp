@@ -261,7 +261,8 @@ TEST(GpxPointRun, ALoadWithoutTextsTakesTheNumbersOfTheText)
             EXPECT_EQ(json.analysis.FMaxHeight, whole.analysis.FMaxHeight);
             EXPECT_EQ(json.analysis.FTotalDistance, whole.analysis.FTotalDistance);
             EXPECT_EQ(json.analysis.FClimb, whole.analysis.FClimb);
-            const vt::SectionPoints wholePoints(whole.capture, whole.analysis), jsonPoints(json.capture, json.analysis);
+            const vt::SectionPoints wholePoints(whole.capture.FCoordText, whole.capture.columns, whole.analysis),
+                jsonPoints(json.capture.FCoordText, json.capture.columns, json.analysis);
             for (const auto column : {&vt::RidePoints::latitude, &vt::RidePoints::longitude, &vt::RidePoints::altitude,
                                       &vt::RidePoints::heartRate})
                 EXPECT_EQ(bits(jsonPoints.ride().*column), bits(wholePoints.ride().*column));

@@ -1,5 +1,6 @@
 #include "RideFigures.h"
 #include "Vincenty.h"
+#include "VincentyBatch.h"
 
 #include <gtest/gtest.h>
 
@@ -148,14 +149,20 @@ TEST(RideFigures, NoTimeFiguresWithoutTwoTimedPoints)
 }
 
 // The top speed against every window worked out on its own, on rides whose
-// times stand still, go back and jump.
+// times stand still, go back and jump, and on long ones whose times never go
+// back, as recorders write them.
 TEST(RideFigures, TopSpeedIsTheFastestWindowOfAtLeastTenSeconds)
 {
     std::mt19937 random(24);
-    for (int ride = 0; ride < 20; ++ride) {
+    struct Rides {
+        int count, points;
+        bool goingBack;
+    };
+    for (const Rides& rides : {Rides{20, 600, true}, Rides{3, 40'000, false}})
+    for (int ride = 0; ride < rides.count; ++ride) {
         Ride r;
-        for (int i = 0; i < 600; ++i) {
-            const int kind = std::uniform_int_distribution(0, 19)(random);
+        for (int i = 0; i < rides.points; ++i) {
+            const int kind = std::uniform_int_distribution(rides.goingBack ? 0 : 1, 19)(random);
             const double seconds = kind == 0 ? -std::uniform_int_distribution(1, 30)(random)
                 : kind == 1                  ? 0
                                              : std::uniform_int_distribution(1, 4000)(random) / 1000.0;
@@ -179,8 +186,38 @@ TEST(RideFigures, TopSpeedIsTheFastestWindowOfAtLeastTenSeconds)
                 }
         const vt::RideFigures f = vt::rideFigures(r.points());
         ASSERT_TRUE(f.time && f.time->topSpeedMps && top);
-        EXPECT_NEAR(*f.time->topSpeedMps, *top, 1e-6) << "ride " << ride;
+        EXPECT_NEAR(*f.time->topSpeedMps, *top, 1e-6) << rides.points << " points, ride " << ride;
     }
+}
+
+// Steps measured beforehand stand in for the intervals between timed
+// neighbours, to the bit; an interval across a point without a time is
+// measured here.
+TEST(RideFigures, KnownStepsGiveTheFiguresOfMeasuredOnes)
+{
+    std::mt19937 random(7);
+    Ride r;
+    for (int i = 0; i < 50'000; ++i)
+        r.go(std::uniform_real_distribution(0.0, 60.0)(random), 1 + i % 3);
+    for (std::size_t i = 5; i < r.timeMs.size(); i += 7)
+        r.timeMs[i] = vt::NoTime;
+    const std::size_t n = r.lat.size();
+    std::vector<vt::ReducedLatitude> reduced(n);
+    vt::reducedLatitudes(r.lat.data(), n, reduced.data());
+    std::vector<vt::SegmentEnds> segments;
+    for (std::size_t k = 1; k < n; ++k)
+        segments.push_back({reduced[k - 1], r.lon[k - 1], reduced[k], r.lon[k]});
+    std::vector<double> steps(n);
+    vt::vincentyDistances(segments.data(), segments.size(), steps.data() + 1);
+
+    vt::RidePoints known = r.points();
+    known.stepMetres = steps;
+    const vt::RideFigures measured = vt::rideFigures(r.points()), taken = vt::rideFigures(known);
+    ASSERT_TRUE(measured.time && taken.time);
+    EXPECT_EQ(taken.time->movingM, measured.time->movingM);
+    EXPECT_EQ(taken.time->movingS, measured.time->movingS);
+    EXPECT_EQ(taken.time->topSpeedMps, measured.time->topSpeedMps);
+    EXPECT_GT(measured.time->movingM, 0);
 }
 
 // Long enough to be measured in slices on several cores; every other point
