@@ -177,9 +177,10 @@ std::optional<TimeFigures> timeFigures(const RidePoints& points)
     UninitialisedVector<double> reached;
     reserveOnHugePages(reached, t.size());
     reached.resize(t.size());
-    // A thread pays for its start only with a good share of the points.
+    // A thread pays for its start only with a good share of the points; with
+    // the steps known, few intervals are left to measure.
     const unsigned threads = unsigned(std::clamp<std::size_t>(t.size() / 16384, 1, coreCount()));
-    parallelFor(t.size(), threads, [&](std::size_t begin, std::size_t end) {
+    parallelFor(t.size(), points.stepMetres.empty() ? threads : 1, [&](std::size_t begin, std::size_t end) {
         measureIntervals(points, begin, end, reached.data());
     });
     TimeFigures figures;

@@ -109,16 +109,50 @@ const char* skipBlanks(const char* p, const char* end)
     return p;
 }
 
+// Where a point's values stood, in file order: what the reader took from
+// the bytes between its markup.
+struct ValueSpan {
+    enum class Kind : std::uint8_t { Lat, Lon, Ele, Time, Sensor };
+    Kind kind;
+    Sensor sensor = Sensor::HeartRate; // for Kind::Sensor
+    std::string_view value;
+};
+
+// A point's values as the reader found them, lat and lon trimmed and plain:
+// taken when they are in the plain form, else nothing is (false).
+bool takePoint(std::string_view lat, std::string_view lon, std::optional<std::string_view> ele,
+               std::optional<std::string_view> time, const PointSensors& sensors, bool asNumbers, RunPoints& out)
+{
+    const std::string_view altitude = ele ? trimmedValue(*ele) : std::string_view();
+    if (!altitude.empty() && !isPlainDecimal(altitude))
+        return false;
+    std::optional<std::int64_t> timeMs;
+    if (time && !time->empty()) {
+        const std::string_view trimmed = trimmedValue(*time);
+        if (hasCr(trimmed))
+            return false;
+        timeMs = parseIsoTimeMs(trimmed);
+    }
+    if (!asNumbers)
+        appendTuple(out.tuples, lon, lat, altitude);
+    else if (!appendTupleNumbers(out.numbers, lon, lat, altitude))
+        return false;
+    out.add(timeMs, sensors);
+    return true;
+}
+
 // Reads one point from a buffer. Every step returns false when it cannot go
 // on, outcome_ saying why: the buffer ends (More) or the form is not the
-// plain one (Unusual).
+// plain one (Unusual). Where asked, it notes where the values stood.
 class PointReader {
 public:
-    PointReader(const char* end, bool runEnds, std::string_view pointName, bool asNumbers)
+    PointReader(const char* end, bool runEnds, std::string_view pointName, bool asNumbers,
+                std::vector<ValueSpan>* values = nullptr)
         : end_(end)
         , runEnds_(runEnds)
         , asNumbers_(asNumbers)
         , pointName_(pointName)
+        , values_(values)
     {
     }
 
@@ -132,10 +166,13 @@ public:
         if (!readName(q, name) || !same(name, pointName_))
             return outcome_;
         const auto position = [&](std::string_view attribute, std::string_view value) {
-            if (same(attribute, "lat"))
+            if (same(attribute, "lat")) {
                 lat = value;
-            else if (same(attribute, "lon"))
+                note(ValueSpan::Kind::Lat, value);
+            } else if (same(attribute, "lon")) {
                 lon = value;
+                note(ValueSpan::Kind::Lon, value);
+            }
         };
         if (!attributes(q, empty, position) || empty)
             return outcome_;
@@ -175,6 +212,7 @@ public:
                 if (!endTag(q, child))
                     return outcome_;
                 value = inside;
+                note(isEle ? ValueSpan::Kind::Ele : ValueSpan::Kind::Time, inside);
             } else if (same(local, "extensions")) {
                 if (extensionsSeen)
                     return Outcome::Unusual;
@@ -185,26 +223,19 @@ public:
                 return outcome_;
             }
         }
-        const std::string_view altitude = ele ? trimmedValue(*ele) : std::string_view();
-        if (!altitude.empty() && !isPlainDecimal(altitude))
+        if (!takePoint(lat, lon, ele, time, sensors, asNumbers_, out))
             return Outcome::Unusual;
-        std::optional<std::int64_t> timeMs;
-        if (time && !time->empty()) {
-            const std::string_view trimmed = trimmedValue(*time);
-            if (hasCr(trimmed))
-                return Outcome::Unusual;
-            timeMs = parseIsoTimeMs(trimmed);
-        }
-        if (!asNumbers_)
-            appendTuple(out.tuples, lon, lat, altitude);
-        else if (!appendTupleNumbers(out.numbers, lon, lat, altitude))
-            return Outcome::Unusual;
-        out.add(timeMs, sensors);
         p = q;
         return Outcome::Point;
     }
 
 private:
+    void note(ValueSpan::Kind kind, std::string_view value, Sensor sensor = Sensor::HeartRate)
+    {
+        if (values_)
+            values_->push_back({kind, sensor, value});
+    }
+
     // n bytes at q, else the buffer ends.
     bool have(const char* q, std::size_t n)
     {
@@ -343,6 +374,7 @@ private:
                     if (hasCr(trimmedValue(piece)))
                         return stop(Outcome::Unusual);
                     sensors.take(*sensor, piece);
+                    note(ValueSpan::Kind::Sensor, piece, *sensor);
                 }
                 return true;
             }
@@ -365,7 +397,101 @@ private:
     bool runEnds_;
     bool asNumbers_;
     std::string_view pointName_;
+    std::vector<ValueSpan>* values_;
     Outcome outcome_ = Outcome::Unusual;
+};
+
+// The bytes of a point read in full but its values: a recorder writes every
+// point alike, so the next ones are read by comparing the bytes between
+// their values with these and taking the values where they stand. A point
+// that differs in any byte between them, or whose values end elsewhere than
+// where the bytes after them begin, is left to the full reading; so a point
+// read here is one the full reading takes the same way.
+class PointShape {
+public:
+    bool learnt() const { return !parts_.empty(); }
+
+    // The point in [begin, end) and where its values stood in it.
+    void learn(const char* begin, const char* end, const std::vector<ValueSpan>& values)
+    {
+        // Learnt again after each point that differs: the room stays.
+        parts_.resize(values.size());
+        const char* at = begin;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            parts_[i].before.assign(at, values[i].value.data());
+            parts_[i].kind = values[i].kind;
+            parts_[i].sensor = values[i].sensor;
+            at = values[i].value.data() + values[i].value.size();
+        }
+        last_.assign(at, end);
+        if (last_.empty())
+            parts_.clear();
+    }
+
+    // p at a point's '<'; past it when it was read as shaped.
+    bool read(const char*& p, const char* end, bool asNumbers, RunPoints& out) const
+    {
+        const char* q = p;
+        std::string_view lat, lon;
+        std::optional<std::string_view> ele, time;
+        PointSensors sensors;
+        for (std::size_t i = 0; i < parts_.size(); ++i) {
+            const Part& part = parts_[i];
+            if (!matches(q, end, part.before))
+                return false;
+            // A value ends where the bytes after it begin: at its quote or the next markup.
+            const char close = (i + 1 < parts_.size() ? parts_[i + 1].before : last_)[0];
+            const bool attribute = part.kind == ValueSpan::Kind::Lat || part.kind == ValueSpan::Kind::Lon;
+            const std::array<bool, 256>& plain = !attribute ? kPlainText : close == '"' ? kPlainInDoubleQuotes : kPlainInSingleQuotes;
+            const char* const valueEnd = pastPlain(q, end, plain);
+            if (valueEnd == end || *valueEnd != close)
+                return false;
+            const std::string_view value(q, std::size_t(valueEnd - q));
+            q = valueEnd;
+            switch (part.kind) {
+            case ValueSpan::Kind::Lat:
+                lat = trimmedValue(value);
+                break;
+            case ValueSpan::Kind::Lon:
+                lon = trimmedValue(value);
+                break;
+            case ValueSpan::Kind::Ele:
+                ele = value;
+                break;
+            case ValueSpan::Kind::Time:
+                time = value;
+                break;
+            case ValueSpan::Kind::Sensor:
+                if (hasCr(trimmedValue(value)))
+                    return false;
+                sensors.take(part.sensor, value);
+                break;
+            }
+        }
+        if (!matches(q, end, last_) || !isPlainDecimal(lat) || !isPlainDecimal(lon)
+            || !takePoint(lat, lon, ele, time, sensors, asNumbers, out))
+            return false;
+        p = q;
+        return true;
+    }
+
+private:
+    struct Part {
+        std::string before; // the bytes from the end of the value before
+        ValueSpan::Kind kind;
+        Sensor sensor;
+    };
+
+    static bool matches(const char*& q, const char* end, const std::string& bytes)
+    {
+        if (std::size_t(end - q) < bytes.size() || std::memcmp(q, bytes.data(), bytes.size()) != 0)
+            return false;
+        q += bytes.size();
+        return true;
+    }
+
+    std::vector<Part> parts_;
+    std::string last_; // from the last value to the end of the point
 };
 
 // What one piece of the run holds: the points that begin in it.
@@ -412,6 +538,8 @@ public:
         std::size_t done = at; // after the last point read
         const std::size_t expected = (end - begin) / 128;
         piece.points.reserve(expected, asNumbers_);
+        PointShape shape;
+        std::vector<ValueSpan> values;
         for (;;) {
             const char* const b = buffer.data();
             const bool runEnds = begin + have == size;
@@ -429,7 +557,14 @@ public:
                     done = next;
                 break;
             }
-            PointReader reader(b + have, runEnds, pointName_, asNumbers_);
+            if (shape.learnt() && shape.read(q, b + have, asNumbers_, piece.points)) {
+                at = done = std::size_t(q - b);
+                continue;
+            }
+            // Read in full, a point gives the shape of the next ones.
+            values.clear();
+            const char* const start = q;
+            PointReader reader(b + have, runEnds, pointName_, asNumbers_, &values);
             const Outcome outcome = reader.read(q, piece.points);
             if (outcome == Outcome::Unusual)
                 break;
@@ -438,6 +573,7 @@ public:
                     break;
                 continue;
             }
+            shape.learn(start, q, values);
             at = done = std::size_t(q - b);
         }
         piece.to = begin + done;
