@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <filesystem>
@@ -110,6 +111,19 @@ TEST(GpxPointRun, EveryPointReadsAsThroughTheEvents)
          }},
         {"a reference in its time", [](std::size_t) {
              return "<trkpt lat=\"46.6\" lon=\"8.1\"><time>2026-05-01T08:00:0&#48;Z</time></trkpt>\n";
+         }},
+        // Written as the points around it but for blanks in its values, or
+        // other quotes.
+        {"blanks around its values", [](std::size_t i) {
+             std::string p = point(i);
+             for (const std::string tag : {"lat=\"", "<ele>", "<time>", "<gpxtpx:hr>"})
+                 p.replace(p.find(tag) + tag.size(), 0, " \t");
+             return p.replace(p.find("\" lon"), 0, " ");
+         }},
+        {"single quotes", [](std::size_t i) {
+             std::string p = point(i);
+             std::replace(p.begin(), p.begin() + std::ptrdiff_t(p.find('>')), '"', '\'');
+             return p;
          }},
         {"a latitude that is no number", [](std::size_t i) {
              std::string p = point(i);
