@@ -645,9 +645,11 @@ public:
         , pieces_(1 + (size - firstEnd + kPiece - 1) / kPiece)
     {
         const std::size_t workers = std::min<std::size_t>(coreCount(), pieces_.size() - 1);
-        // Room for a piece whose thread was held up elsewhere: the merge
-        // waits for each in turn, and the others read on meanwhile.
-        window_ = 4 * workers;
+        // Room for a piece whose thread was held up elsewhere, and for the
+        // values' merge, which follows the positions', to fall behind: the
+        // merges wait for each piece in turn, and the others read on
+        // meanwhile (a window of 4 a thread held them up).
+        window_ = 16 * workers;
         for (std::size_t w = 0; w < workers; ++w)
             workers_.emplace_back([this] { work(); });
     }
@@ -785,20 +787,28 @@ void RunPoints::add(std::optional<std::int64_t> timeMs, const PointSensors& sens
     has_.push_back(has);
 }
 
-// Column by column, as fast as the columns take them: the merge of the
-// pieces is what the pieces' reading waits for.
-void RunPoints::addTo(PointColumns& columns) const
+// Column by column, as fast as the columns take them, whole where every
+// point or none has the value: the merge of the pieces is what the pieces'
+// reading waits for.
+template <class Value>
+void RunPoints::addTo(PointColumn<Value>& column, std::uint8_t bit, const std::vector<Value>& values) const
 {
-    const std::int64_t* time = times_.data();
-    for (const std::uint8_t has : has_)
-        columns.timeMs.add(has & kHasTime ? std::optional(*time++) : std::nullopt);
-    for (int s = 0; s < kSensorCount; ++s) {
-        PointColumn<double>& column = sensorColumn(columns, Sensor(s));
-        const std::uint8_t bit = std::uint8_t(1 << s);
-        const double* value = values_[s].data();
+    if (values.size() == has_.size()) {
+        column.append(values);
+    } else if (values.empty()) {
+        column.skip(has_.size());
+    } else {
+        const Value* value = values.data();
         for (const std::uint8_t has : has_)
             column.add(has & bit ? std::optional(*value++) : std::nullopt);
     }
+}
+
+void RunPoints::addTo(PointColumns& columns) const
+{
+    addTo(columns.timeMs, kHasTime, times_);
+    for (int s = 0; s < kSensorCount; ++s)
+        addTo(sensorColumn(columns, Sensor(s)), std::uint8_t(1 << s), values_[s]);
 }
 
 void RunPoints::clear()

@@ -28,6 +28,9 @@ public:
     std::size_t size() const { return has_.size(); }
 
 private:
+    template <class Value>
+    void addTo(PointColumn<Value>& column, std::uint8_t bit, const std::vector<Value>& values) const;
+
     // Kept lean, as pieces wait to be merged: what each point has (a bit a
     // sensor, kHasTime), and the values there are, in order.
     static constexpr std::uint8_t kHasTime = 1 << kSensorCount;

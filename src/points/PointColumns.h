@@ -34,6 +34,26 @@ public:
         ++points_;
     }
 
+    // The next points, each with its value (none of them the mark).
+    void append(std::span<const Value> values)
+    {
+        if (values.empty())
+            return;
+        if (values_.empty())
+            reserveOnHugePages(values_, std::max(expected_, points_ + values.size()));
+        values_.resize(points_, missing());
+        values_.insert(values_.end(), values.begin(), values.end());
+        points_ += values.size();
+    }
+
+    // The next points, none with a value.
+    void skip(std::size_t points)
+    {
+        if (!values_.empty())
+            values_.resize(points_ + points, missing());
+        points_ += points;
+    }
+
     // Room for this many points, taken once the first value comes: a column
     // of a million points then grows once, and costs a few page faults.
     void reserve(std::size_t points) { expected_ = points; }
