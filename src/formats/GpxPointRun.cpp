@@ -92,22 +92,7 @@ bool same(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string_view localPart(std::string_view name)
-{
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (name[i] == ':')
-            return name.substr(i + 1);
-    return name;
-}
-
 bool hasCr(std::string_view value) { return value.find('\r') != std::string_view::npos; }
-
-const char* skipBlanks(const char* p, const char* end)
-{
-    while (p < end && isBlank(*p))
-        ++p;
-    return p;
-}
 
 // Where a point's values stood, in file order: what the reader took from
 // the bytes between its markup.
@@ -196,7 +181,7 @@ public:
             ++q;
             if (!readName(q, child) || !attributes(q, empty, [](std::string_view, std::string_view) {}))
                 return outcome_;
-            const std::string_view local = localPart(child);
+            const std::string_view local = localName(child);
             const bool isEle = same(local, "ele");
             if (isEle || same(local, "time")) {
                 // Taken whole: the scanner would join what a comment or a
@@ -387,7 +372,7 @@ private:
             if (!readName(q, child) || !attributes(q, empty, [](std::string_view, std::string_view) {}))
                 return false;
             // An empty sensor element holds no value.
-            const std::optional<Sensor> childSensor = inExtensions ? extensionSensor(localPart(child)) : std::nullopt;
+            const std::optional<Sensor> childSensor = inExtensions ? extensionSensor(localName(child)) : std::nullopt;
             if (!empty && !content(q, child, inExtensions, childSensor, depth + 1, sensors))
                 return false;
         }

@@ -25,10 +25,7 @@ public:
     void add(std::optional<Value> value)
     {
         if ((value && !isMissing(*value)) || !values_.empty()) {
-            if (values_.empty())
-                reserveOnHugePages(values_, std::max(expected_, points_ + 1));
-            // The points before the first value have none.
-            values_.resize(points_, missing());
+            makeRoom(1);
             values_.push_back(value && !isMissing(*value) ? *value : missing());
         }
         ++points_;
@@ -39,9 +36,7 @@ public:
     {
         if (values.empty())
             return;
-        if (values_.empty())
-            reserveOnHugePages(values_, std::max(expected_, points_ + values.size()));
-        values_.resize(points_, missing());
+        makeRoom(values.size());
         values_.insert(values_.end(), values.begin(), values.end());
         points_ += values.size();
     }
@@ -84,6 +79,15 @@ public:
     }
 
 private:
+    // Before values for the next `more` points: the room, taken with the
+    // first value, and the points before that value marked as having none.
+    void makeRoom(std::size_t more)
+    {
+        if (values_.empty())
+            reserveOnHugePages(values_, std::max(expected_, points_ + more));
+        values_.resize(points_, missing());
+    }
+
     static bool isMissing(Value v)
     {
         if constexpr (std::is_floating_point_v<Value>)

@@ -434,13 +434,6 @@ private:
         return std::size_t(q - p);
     }
 
-    static const char* skipBlanks(const char* p, const char* end)
-    {
-        while (p < end && isBlank(*p))
-            ++p;
-        return p;
-    }
-
     Step startTag(const char*& p)
     {
         const char* const tagAt = p;
